@@ -1,0 +1,48 @@
+// The app's folders (resource, documents, temporary) and the store of small text values, one per file.
+// Names are confined to their folder: a name with "..", an absolute path or a backslash is refused.
+// Writes are atomic (a temporary file, then a rename), so a crash never leaves half a file.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+enum class Dir { Resource, Documents, Temporary };
+
+class Files {
+ public:
+  Files(std::string resourceDir, std::string documentsDir, std::string tempDir);
+
+  const std::string& dir(Dir d) const;
+  // The full path of a name inside a folder; empty when the name would leave it.
+  // Subfolders ("art/UI/x.png") are allowed; ".." segments, absolute paths and NUL are not.
+  std::string path(const std::string& name, Dir d) const;
+  static bool safeName(const std::string& name);
+
+  // One text value per file in the documents folder. loadFile gives "empty" when the file is missing or
+  // unreadable; a huge or binary file reads as its first line, at most 4096 bytes, without control bytes.
+  bool saveFile(const std::string& name, const std::string& value);
+  std::string loadFile(const std::string& name);
+
+  // Whole file as text (nullopt when missing); capped at maxBytes.
+  std::optional<std::string> readText(const std::string& name, Dir d, size_t maxBytes = 16 << 20) const;
+  bool writeText(const std::string& name, Dir d, const std::string& text);  // atomic
+  // Line n (1-based) of a text file, without its line ending; nullopt when missing.
+  std::optional<std::string> line(const std::string& name, Dir d, int n) const;
+  int lineCount(const std::string& name, Dir d) const;
+  bool exists(const std::string& name, Dir d) const;
+  bool remove(const std::string& name, Dir d);
+  bool rename(const std::string& from, const std::string& to, Dir d);
+  std::vector<std::string> list(Dir d, const std::string& subdir = "") const;
+
+  // Splits on a separator; empty fields are kept ("a,,b" gives "a", "", "b"); "" gives one empty field.
+  static std::vector<std::string> split(const std::string& s, char sep);
+  static bool writeAtomic(const std::string& fullPath, const std::string& data);
+
+ private:
+  std::string dirs_[3];
+};
+
+}  // namespace platform

@@ -1,0 +1,123 @@
+// The runtime: one event thread, one clock (real or virtual), and the frame order every module relies on.
+//
+// Each frame: input events; timers in order of due time, each fired with the clock set to its due time;
+// tweens and sprites; one fixed physics step; frame listeners; drawing. Every callback the runtime makes goes
+// through guard(), which prints "Handling the unhandled error" with the message and lets the app go on.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/event.hpp"
+
+namespace platform {
+
+class Display;
+class TimerService;
+class TweenService;
+class Files;
+
+// The steps of a frame, in order. Services hook into the step that they belong to.
+enum class Phase { Input, Timers, Animation, Physics, Frame, Draw };
+
+struct RuntimeConfig {
+  bool virtualClock = true;    // tests and headless runs; the window uses the real clock
+  double frameMs = 1000.0 / 60.0;
+  int contentWidth = 1280;
+  int contentHeight = 720;
+  std::string resourceDir;     // the generated resource folder
+  std::string documentsDir;    // per-user data
+  std::string tempDir;         // scratch files
+  uint64_t seed = 0;           // 0: seeded from the wall clock
+};
+
+class Runtime {
+ public:
+  explicit Runtime(RuntimeConfig config);
+  ~Runtime();
+  Runtime(const Runtime&) = delete;
+  Runtime& operator=(const Runtime&) = delete;
+
+  const RuntimeConfig& config() const { return config_; }
+
+  // Milliseconds since the runtime started (inside a timer callback: that timer's due time).
+  double now() const { return now_; }
+  uint64_t frameCount() const { return frames_; }
+
+  Display& display() { return *display_; }
+  TimerService& timers() { return *timers_; }
+  TweenService& tweens() { return *tweens_; }
+  Files& files() { return *files_; }
+  std::mt19937_64& random() { return random_; }
+  // A whole number in [lo, hi], from the seeded random source.
+  int randomInt(int lo, int hi);
+
+  // App-wide events ("PAUSE_ALL", "RESUME_ALL", "key", "system", "touch" that no object took, ...).
+  ListenerId addEventListener(const std::string& name, Listener fn, const void* key = nullptr);
+  bool removeEventListener(const std::string& name, ListenerId id);
+  bool removeEventListenerKey(const std::string& name, const void* key);
+  // Delivers to the app-wide listeners of e.name; returns true if one stopped it.
+  bool dispatchEvent(Event& e);
+  bool dispatchEvent(const std::string& name);
+
+  // Per-frame listeners, called with the clock time of the frame.
+  ListenerId addFrameListener(std::function<void(double now)> fn, const void* key = nullptr);
+  bool removeFrameListener(ListenerId id);
+  bool removeFrameListenerKey(const void* key);
+
+  // Services hook into a step of the frame; hooks run in the order they were added. dt is the frame's length.
+  using Hook = std::function<void(double dtMs)>;
+  ListenerId addHook(Phase phase, Hook fn);
+  void removeHook(ListenerId id);
+
+  // Runs fn; an exception is caught and reported, the app goes on. Returns false if fn threw.
+  bool guard(const std::function<void()>& fn);
+  static void reportUnhandled(const std::string& message);
+
+  // Virtual clock: advance by one frame of dtMs (default: the configured frame length).
+  void step(double dtMs = -1);
+  // Virtual clock: run frames until ms have passed (the last frame is shortened to land exactly).
+  void advance(double ms);
+  // Real clock: runs frames until quit() is called or the window closes.
+  void run();
+  void quit() { quitting_ = true; }
+  bool quitting() const { return quitting_; }
+
+  // Used by the timer service while it fires a timer at its due time.
+  void setClockForCallback(double t) { now_ = t; }
+
+ private:
+  void frame(double dtMs);
+
+  RuntimeConfig config_;
+  double now_ = 0;
+  double frameStart_ = 0;
+  uint64_t frames_ = 0;
+  bool quitting_ = false;
+  std::mt19937_64 random_;
+  std::unique_ptr<Display> display_;
+  std::unique_ptr<TimerService> timers_;
+  std::unique_ptr<TweenService> tweens_;
+  std::unique_ptr<Files> files_;
+  std::unordered_map<std::string, ListenerList> appListeners_;
+  ListenerList frameListeners_;
+  struct HookEntry {
+    ListenerId id;
+    Phase phase;
+    Hook fn;
+  };
+  std::vector<HookEntry> hooks_;
+  ListenerId nextHook_ = 1;
+};
+
+// One console line on stdout (tests may capture it).
+void print(const std::string& line);
+// Tests: capture printed lines. Returns the previous sink.
+using PrintSink = std::function<void(const std::string&)>;
+PrintSink setPrintSink(PrintSink sink);
+
+}  // namespace platform

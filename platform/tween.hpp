@@ -1,0 +1,70 @@
+// Tweens of x, y, xScale, yScale, rotation, alpha, width and height on the runtime clock.
+// A tween starts from the property's value when it starts (after its delay) and ends exactly on its target;
+// tweens update in the order they were made, so the newest wins a shared property; a tween of an object that
+// has left the display tree ends silently; a zero-length tween completes at the next frame.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/display.hpp"
+#include "platform/easing.hpp"
+
+namespace platform {
+
+class Runtime;
+
+struct TweenParams {
+  double time = 500;   // ms
+  double delay = 0;    // ms
+  Easing easing;       // linear when empty
+  std::optional<double> x, y, xScale, yScale, rotation, alpha, width, height;
+  bool delta = false;  // targets are added to the start values
+  std::function<void(DisplayObject&)> onStart;
+  std::function<void(DisplayObject&)> onComplete;
+  std::function<void(DisplayObject&)> onCancel;
+};
+
+class Tween {
+ public:
+  std::weak_ptr<DisplayObject> target;
+  TweenParams params;
+  double startAt = 0;   // runtime clock when the delay ends
+  double elapsed = 0;   // ms since start, while running
+  bool started = false;
+  bool paused = false;
+  bool cancelled = false;
+  bool done = false;
+  bool from = false;    // from(): the targets are the start values, the current values the end
+  double pausedAt = 0;
+  struct Channel {
+    Prop prop;
+    double start = 0, end = 0;
+  };
+  std::vector<Channel> channels;
+  bool live() const { return !cancelled && !done; }
+};
+
+class TweenService {
+ public:
+  explicit TweenService(Runtime& rt) : rt_(rt) {}
+  TweenPtr to(const ObjectPtr& obj, TweenParams p);
+  TweenPtr from(const ObjectPtr& obj, TweenParams p);
+  void pause(const TweenPtr& t);
+  void resume(const TweenPtr& t);
+  void cancel(const TweenPtr& t);
+  // Cancels every tween of this object.
+  void cancelFor(const DisplayObject* obj);
+  void cancelAll();
+  size_t liveCount() const;
+  // Advances every tween to the runtime clock (called by the runtime each frame).
+  void update(double now);
+
+ private:
+  Runtime& rt_;
+  std::vector<TweenPtr> tweens_;
+};
+
+}  // namespace platform
