@@ -1,7 +1,9 @@
-// SDL events to touches, taps, keys, accelerometer and system events. The mouse and fingers both become
-// touches (one of the two, never both for the same press); window coordinates are mapped back to the content
-// area that the window stretches to fill. The back key is Escape or AC_Back; only its "down" phase is
-// consumed. Everything can also be injected, for tests and scripts.
+// SDL events to touches, keys, accelerometer readings and system events. The mouse and fingers both become
+// touches (one of the two, never both for the same press: mouse events made from fingers and finger events
+// made from the mouse are dropped); window coordinates are mapped back to the content area that the window
+// stretches to fill. The mouse is touch id 0, a finger is its SDL finger id + 1. The back key is Escape or
+// AC_Back, delivered as a runtime "key" event; only its "down" phase can be consumed. Everything can also be
+// injected, for tests and scripts. Touches go through Display::dispatchTouch (hit-testing, focus, taps).
 #pragma once
 
 #include <cstdint>
@@ -16,21 +18,41 @@ class Runtime;
 class Input {
  public:
   explicit Input(Runtime& rt);
-  // The window's drawable size, for mapping window points to content points.
+  // The window's size in window coordinates (what mouse events use), for mapping to content points.
   void setWindowSize(int w, int h);
-  // Handles one SDL event; returns false for SDL_QUIT.
+  int windowWidth() const { return winW_; }
+  int windowHeight() const { return winH_; }
+  // Window point -> content point (the content is stretched to fill the window).
+  double toContentX(double wx) const;
+  double toContentY(double wy) const;
+
+  // Handles one SDL event; returns false for SDL_QUIT (after sending "applicationExit").
   bool handle(const SDL_Event& e);
 
-  void injectTouch(double x, double y, const std::string& phase, int64_t id = 1);
-  // Returns true when a listener consumed the key.
+  void injectTouch(double x, double y, const std::string& phase, int64_t id = 0);
+  // Sends a runtime "key" event; returns true when a listener consumed a "down" (an "up" is never consumed).
   bool injectKey(const std::string& keyName, const std::string& phase);
-  void injectSystem(const std::string& type);  // "applicationStart", "applicationSuspend", "applicationResume", "applicationExit"
+  // "applicationStart", "applicationSuspend", "applicationResume", "applicationExit"
+  void injectSystem(const std::string& type);
+  // A reading in g: x, y, z are the gravity components; the instant values are the change since the last
+  // reading. isShake marks a shake.
   void injectAccelerometer(double x, double y, double z, bool isShake = false);
+  // A shake: a strong instant reading flagged as a shake, gravity unchanged.
+  void injectShake();
+
+  // The last "down" of the back key that no listener consumed (the host may end the app on it).
+  bool lastBackUnconsumed() const { return lastBackUnconsumed_; }
+  bool suspended() const { return suspended_; }
 
  private:
   Runtime& rt_;
   int winW_ = 1280, winH_ = 720;
   bool mouseDown_ = false;
+  bool suspended_ = false;
+  bool lastBackUnconsumed_ = false;
+  double gx_ = 0, gy_ = 0, gz_ = -1;
+  double lastAccelAt_ = -1;
+  void accelerometer(double x, double y, double z, double ix, double iy, double iz, bool isShake);
 };
 
 }  // namespace platform

@@ -1,10 +1,16 @@
 // Draws the display tree with SDL_Renderer: RenderCopyEx for every object whose transform is a rotation with
 // scale and flips, RenderGeometry only where nested groups skew; shapes as triangles; texture and text caches;
-// capture of the screen or of one group to PNG or JPEG.
+// capture of the screen or of one object to PNG or JPEG.
+//
+// Coordinates are content points; the renderer maps them onto its output (the window's drawable, stretched
+// to fill: "zoomStretch"). Textures are straight (not premultiplied) alpha, blended with SDL_BLENDMODE_BLEND.
+// Alpha multiplies down the tree; a picture's fill colour tints it; a text's fill colour is its colour.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/display.hpp"
 
@@ -14,28 +20,63 @@ struct SDL_Surface;
 
 namespace platform {
 
+// What one frame cost (for tests and the benchmark).
+struct RenderStats {
+  int copies = 0;          // SDL_RenderCopyEx calls
+  int geometryDraws = 0;   // SDL_RenderGeometry calls (shape batches and skewed pictures)
+  int skewedObjects = 0;   // pictures drawn through the geometry path
+  int textRenders = 0;     // texts rasterised this frame (0 when nothing changed)
+  int textureUploads = 0;  // pictures uploaded this frame
+};
+
+// One recorded copy, so that a plain SDL loop can replay exactly what a frame drew.
+struct CopyOp {
+  SDL_Texture* texture = nullptr;
+  int srcX = 0, srcY = 0, srcW = 0, srcH = 0;
+  float dstX = 0, dstY = 0, dstW = 0, dstH = 0;
+  double angle = 0;
+  int flip = 0;  // SDL_RendererFlip
+  uint8_t r = 255, g = 255, b = 255, a = 255;
+};
+
 class Renderer {
  public:
-  // The renderer draws into its target at the content size, or stretched to outW x outH ("zoomStretch").
   explicit Renderer(Display& display, SDL_Renderer* r);
   ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
   SDL_Renderer* sdl() const { return r_; }
 
-  // Clears and draws the stage then the overlay; does not present.
+  // The output's size in pixels; the content area is stretched to fill it. Defaults to the renderer's
+  // output size when made.
+  void setOutputSize(int w, int h);
+  int outputWidth() const;
+  int outputHeight() const;
+
+  // Clears and draws the stage then the overlay onto the output; does not present.
   void draw();
-  // Draws one subtree into the current target with the given transform applied on top.
+  // Draws one subtree into the current target with the given transform (content -> target pixels) applied on
+  // top of the object's own.
   void drawObject(const DisplayObject& obj, const Affine& parent, double parentAlpha);
   void present();
 
-  // Draws the stage into an offscreen XRGB surface of the content size and writes it (".png" or ".jpg").
-  bool captureScreen(const std::string& fullPath);
-  // Draws one object (and its children) alone, cropped to its content bounds.
+  // Draws the stage (and the overlay, unless told otherwise) at content size and writes it (".png", ".jpg").
+  bool captureScreen(const std::string& fullPath, bool withOverlay = true);
+  // Draws one object (and its children) alone, cropped to its content bounds, at one pixel per point.
+  // PNG keeps transparency around the object; JPEG is flattened onto the background colour.
   bool captureObject(const DisplayObject& obj, const std::string& fullPath);
-  // The stage as an XRGB8888 surface of content size (caller frees it with SDL_FreeSurface).
-  SDL_Surface* renderToSurface();
+  // The stage as an XRGB8888 surface of content size (caller frees it with SDL_FreeSurface); null on failure.
+  SDL_Surface* renderToSurface(bool withOverlay = true);
+  // One object cropped to its content bounds as an ARGB8888 surface (straight alpha); null when it is empty.
+  SDL_Surface* renderObjectToSurface(const DisplayObject& obj, bool opaque = false);
 
   void clearCaches();
   size_t textureCount() const;
+  size_t textTextureCount() const;
+  const RenderStats& stats() const;  // of the last draw
+  // While set, every copy of a draw is appended here (the benchmark replays them with plain SDL calls).
+  void setRecorder(std::vector<CopyOp>* ops);
+
   Color background{0, 0, 0, 1};
 
  private:
@@ -45,7 +86,8 @@ class Renderer {
   SDL_Renderer* r_;
 };
 
-// Writes a surface as PNG or JPEG by the file's ending; false (and one printed line) on failure.
+// Writes a surface as PNG or JPEG by the file's ending, through a temporary file and a rename; false (and one
+// printed line) on failure.
 bool saveSurface(SDL_Surface* s, const std::string& fullPath, int jpegQuality = 90);
 
 }  // namespace platform
