@@ -20,6 +20,7 @@
 #include "platform/event.hpp"
 
 struct SDL_Surface;
+struct _TTF_Font;
 
 namespace platform {
 
@@ -75,7 +76,8 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
   std::string name;
   Props user;                     // fields that app code hangs on the object
 
-  // Local (unscaled) size. Setting it resizes a leaf object; on a group it changes the scale.
+  // Size. A leaf object's is its own (unscaled) size and setting it resizes the object; a group's is the
+  // size of its children's bounds times its scale, and setting it changes the scale.
   virtual double width() const { return width_; }
   virtual double height() const { return height_; }
   virtual void setWidth(double w);
@@ -90,14 +92,17 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
 
   // The tree.
   std::shared_ptr<Group> parent() const { return parent_.lock(); }
-  Group* parentRaw() const { return parent_.lock().get(); }
+  Group* parentRaw() const { return parentRaw_; }
   bool inTree() const;  // attached (through its ancestors) to a display root
+  bool isRoot() const { return isRoot_; }
+  // Detaches the object (a no-op for a root); sends "finalize" to it and its descendants that listen for it.
   void removeSelf();
   void toFront();
   void toBack();
 
   // The local frame of the object: its own origin is the top-left of its box for leaf objects
-  // (anchor at (anchorX*width, anchorY*height)); groups have their origin at (x, y).
+  // (anchor at (anchorX*width, anchorY*height)); groups have their origin at (x, y) and ignore their anchor;
+  // a line's origin is its first point, which is also its anchor.
   Affine localTransform() const;    // local -> parent
   Affine contentTransform() const;  // local -> content (root)
   Point localToContent(double lx, double ly) const;  // lx, ly relative to the object's anchor point
@@ -108,6 +113,12 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
   virtual Bounds localBounds() const;
   // Does the content point hit this object (its drawn area, not its children)?
   virtual bool hitTest(double cx, double cy) const;
+  // The drawn box in the local frame ((0, 0, width, height) for most leaf objects).
+  virtual Bounds box() const { return Bounds{0, 0, width_, height_}; }
+  // The anchor point in the local frame.
+  virtual Point anchorPoint() const { return Point{anchorX * width_, anchorY * height_}; }
+  // Does a point of the local frame lie on the drawn area?
+  virtual bool containsLocal(Point p) const { return box().contains(p.x, p.y); }
 
   // Listeners by event name ("touch", "tap", "sprite", "collision", "finalize", ...).
   ListenerId addEventListener(const std::string& name, Listener fn, const void* key = nullptr);
@@ -118,10 +129,10 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
   bool dispatchEvent(Event& e);
 
   // Fill and stroke: used by shapes and by text (fill only); images take a tint from fill.
-  void setFillColor(Color c) { fill_ = c; }
-  void setFillColor(double r, double g, double b, double a = 1) { fill_ = Color{r, g, b, a}; }
-  void setStrokeColor(Color c) { stroke_ = c; }
-  void setStrokeColor(double r, double g, double b, double a = 1) { stroke_ = Color{r, g, b, a}; }
+  void setFillColor(Color c) { fill_ = c; touchContent(); }
+  void setFillColor(double r, double g, double b, double a = 1) { setFillColor(Color{r, g, b, a}); }
+  void setStrokeColor(Color c) { stroke_ = c; touchContent(); }
+  void setStrokeColor(double r, double g, double b, double a = 1) { setStrokeColor(Color{r, g, b, a}); }
   Color fillColor() const { return fill_; }
   Color strokeColor() const { return stroke_; }
   double strokeWidth = 0;
@@ -131,12 +142,15 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
 
  protected:
   friend class Group;
+  friend class Display;
   void touchContent() { ++contentVersion_; }
+  void sendFinalize();
   Kind kind_;
   double width_ = 0, height_ = 0;
   Color fill_{1, 1, 1, 1};
   Color stroke_{0, 0, 0, 1};
   std::weak_ptr<Group> parent_;
+  Group* parentRaw_ = nullptr;  // the same parent, for quick walks up the tree (cleared by ~Group)
   std::unordered_map<std::string, ListenerList> listeners_;
   uint64_t contentVersion_ = 1;
   bool isRoot_ = false;
@@ -147,8 +161,12 @@ using ObjectPtr = std::shared_ptr<DisplayObject>;
 class Group : public DisplayObject {
  public:
   Group() : DisplayObject(Kind::Group) { anchorX = 0; anchorY = 0; }
+  ~Group() override;
+  // Inserting takes the child out of its old parent first. A root, the group itself or one of its ancestors
+  // is refused (one printed line).
   void insert(const ObjectPtr& child);              // on top
   void insert(size_t index, const ObjectPtr& child);  // 0 is the bottom; clamped
+  // remove() is removeSelf() of the child: it is detached and sent "finalize".
   bool remove(const ObjectPtr& child);
   ObjectPtr remove(size_t index);
   size_t numChildren() const { return children_.size(); }
@@ -165,6 +183,9 @@ class Group : public DisplayObject {
   Bounds localBounds() const override;
   Bounds contentBounds() const override;
   bool hitTest(double, double) const override { return false; }
+  Bounds box() const override { return localBounds(); }
+  Point anchorPoint() const override { return Point{}; }
+  bool containsLocal(Point) const override { return false; }
 
  private:
   friend class DisplayObject;
@@ -177,7 +198,7 @@ using GroupPtr = std::shared_ptr<Group>;
 struct PixelData {
   std::string path;  // full path
   int width = 0, height = 0;
-  std::vector<uint32_t> argb;  // premultiplied? no: straight ARGB8888, row-major
+  std::vector<uint32_t> argb;  // straight (not premultiplied) ARGB8888, row-major, width*height values
   uint64_t id = 0;             // unique per decode, for texture caches
 };
 using PixelsPtr = std::shared_ptr<const PixelData>;
@@ -234,14 +255,22 @@ class Sprite : public DisplayObject {
   int sheetFrame() const;                        // 1-based frame of the sheet being shown
   double timeScale = 1;
 
+  // Frames in the current sequence after clamping to the sheet.
+  int frameCount() const { return count_; }
+
   // Advanced by the display each frame; sends "sprite" events ("began", "next", "loop", "ended").
+  // Each frame shows for time / frameCount() ms. A sequence whose frames run past the sheet plays up to the
+  // sheet's last frame over its time.
   void advance(double dtMs);
 
  private:
   SequenceData current_;
   bool playing_ = false;
+  bool ended_ = false;
   int frameIndex_ = 0;
   int loopsDone_ = 0;
+  int count_ = 1;
+  uint64_t generation_ = 0;  // bumped by setSequence/play/pause/setFrame, so advance() notices listeners
   double elapsed_ = 0;
   void sendPhase(const char* phase);
 };
@@ -252,6 +281,7 @@ class Text : public DisplayObject {
  public:
   Text() : DisplayObject(Kind::Text) {}
   const std::string& text() const { return text_; }
+  // Invalid UTF-8 is replaced by U+FFFD. "\n" starts a new line.
   void setText(const std::string& t);
   const std::string& font() const { return font_; }
   double fontSize() const { return fontSize_; }
@@ -259,8 +289,12 @@ class Text : public DisplayObject {
   double wrapWidth() const { return wrapWidth_; }  // 0: one line
   Align align = Align::Left;
   void setWrapWidth(double w);
-  // Re-measures (width/height follow the text); called by the setters.
+  // Re-measures (width/height follow the text; with a wrap width the width is the wrap width); called by
+  // the setters.
   void measure();
+  // The lines as laid out by the last measure (wrapped and split at "\n").
+  const std::vector<std::string>& lines() const { return lines_; }
+  double lineHeight() const { return lineHeight_; }
   Display* display = nullptr;
 
  private:
@@ -268,6 +302,8 @@ class Text : public DisplayObject {
   std::string font_ = "default";
   double fontSize_ = 24;
   double wrapWidth_ = 0;
+  std::vector<std::string> lines_;
+  double lineHeight_ = 0;
 };
 
 class RectShape : public DisplayObject {
@@ -281,15 +317,20 @@ class Circle : public DisplayObject {
   Circle() : DisplayObject(Kind::Circle) {}
   double radius() const { return width_ / 2; }
   void setRadius(double r) { setSize(2 * r, 2 * r); }
-  bool hitTest(double cx, double cy) const override;
+  bool containsLocal(Point p) const override;
 };
 
 class Line : public DisplayObject {
  public:
-  Line() : DisplayObject(Kind::Line) { anchorX = 0; anchorY = 0; }
-  std::vector<Point> points;  // relative to the first point, which is at (x, y)
+  Line() : DisplayObject(Kind::Line) { anchorX = 0; anchorY = 0; strokeWidth = 1; }
+  std::vector<Point> points;  // relative to the first point, which is at (x, y); points[0] is (0, 0)
+  // A point in the coordinates the line was made in (those of newLine's x1, y1).
   void append(double px, double py);
   Bounds localBounds() const override;
+  Bounds box() const override { return localBounds(); }
+  Point anchorPoint() const override { return Point{}; }
+  bool containsLocal(Point p) const override;  // within max(strokeWidth / 2, 2) of a segment
+  Point origin;  // where the first point was made
 };
 
 struct NewOptions {
@@ -347,28 +388,55 @@ class Display {
   const std::vector<std::string>& missingFiles() const { return missing_; }
   void noteMissing(const std::string& path);
 
-  // Text: font names map to files through fonts/fontmap.txt of the resource folder, case-insensitively.
+  // Text: font names map to files through fonts/fontmap.txt of the resource folder ("name=file" lines,
+  // names compared case-insensitively, "default" for every other name), else DejaVu Sans.
   std::string fontFile(const std::string& fontName) const;
-  // Measured size of a text in points (wrapWidth 0: one line).
+  // Measured size of a text in points (wrapWidth 0: one line; "\n" always breaks).
   Point measureText(const std::string& text, const std::string& font, double size, double wrapWidth);
+  // The lines that text breaks into at a wrap width (0: only at "\n"), words kept whole where they fit.
+  std::vector<std::string> wrapLines(const std::string& text, const std::string& font, double size,
+                                     double wrapWidth);
+  // The opened font for a name and size (cached by file and size; shared with the renderer). Null when no
+  // font can be opened.
+  _TTF_Font* font(const std::string& fontName, double size);
+  double lineHeight(const std::string& font, double size);
 
-  // Touches. Focus sends every later phase of one touch id to one object (null clears it).
+  // Touches. Focus sends every later phase of one touch id to one object (null clears it); it is cleared
+  // when that touch ends or is cancelled.
   void setFocus(const ObjectPtr& obj, int64_t touchId);
   ObjectPtr focus(int64_t touchId) const;
   bool multitouch = false;
   // Delivers a touch (and, on a short touch that ends near where it began, a tap) through the tree and then
-  // to the runtime's "touch"/"tap" listeners. Respects focus and the multitouch switch.
+  // to the runtime's "touch"/"tap" listeners. Respects focus and the multitouch switch. The display fills
+  // in xStart, yStart (and time, when 0) from its own record of the touch.
+  //
+  // An object is under the point when its drawn area contains it; a group is under the point when one of
+  // its descendants is, and comes right after them. Hidden objects (and everything in a hidden group) are
+  // never under the point; neither is an object whose alpha, multiplied down the tree, is 0, unless it or
+  // an ancestor isHitTestable. Objects get the event topmost first until a listener returns true.
   void dispatchTouch(Event e);
   // Objects under a content point, topmost first (the overlay first).
   std::vector<ObjectPtr> hitList(double cx, double cy) const;
+  // A tap: the touch ended within kTapSlop points of where it began, at most kTapMaxMs after it began.
+  // numTaps counts taps that follow each other within kMultiTapMs and kMultiTapSlop points.
+  static constexpr double kTapSlop = 10;
+  static constexpr double kTapMaxMs = 500;
+  static constexpr double kMultiTapMs = 350;
+  static constexpr double kMultiTapSlop = 30;
 
-  // Sprites advance here each frame.
+  // Sprites made by newSprite advance here each frame (only while in the tree).
   void advanceSprites(double dtMs);
+  void registerSprite(const std::shared_ptr<Sprite>& s);
 
  private:
   Runtime& rt_;
   GroupPtr stage_, overlay_;
-  std::unordered_map<std::string, PixelsPtr> pixelCache_;
+  struct CachedPixels {
+    std::weak_ptr<const PixelData> pixels;  // shared while pictures use it; decoded again after that
+    int64_t mtime = 0;
+    int64_t size = 0;
+  };
+  std::unordered_map<std::string, CachedPixels> pixelCache_;
   std::vector<std::string> missing_;
   std::unordered_map<int64_t, std::weak_ptr<DisplayObject>> focus_;
   struct TouchStart {
@@ -376,6 +444,13 @@ class Display {
   };
   std::unordered_map<int64_t, TouchStart> touchStarts_;
   int64_t liveTouch_ = -1;
+  struct LastTap {
+    double x = 0, y = 0, time = -1e18;
+    int count = 0;
+  } lastTap_;
+  std::vector<std::weak_ptr<Sprite>> sprites_;
+  std::vector<std::shared_ptr<Sprite>> spriteScratch_;
+  void attach(const ObjectPtr& obj, Group* parent);
   mutable std::unordered_map<std::string, std::string> fontMap_;
   mutable bool fontMapLoaded_ = false;
   struct FontCache;

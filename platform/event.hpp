@@ -63,7 +63,9 @@ class ListenerList {
   void clear();
   bool empty() const;
   size_t size() const;
-  // Calls listeners in order until one returns true; returns whether one did. Each call goes through guard.
+  // Calls listeners in order until one returns true; returns whether one did. Each call goes through guard;
+  // without one, an exception from a listener is caught and reported as Runtime::guard does (it counts as
+  // not stopping the event).
   bool dispatch(Event& e, const std::function<bool(const std::function<bool()>&)>& guard = {});
 
  private:

@@ -21,20 +21,24 @@ class Files {
   std::string path(const std::string& name, Dir d) const;
   static bool safeName(const std::string& name);
 
-  // One text value per file in the documents folder. loadFile gives "empty" when the file is missing or
-  // unreadable; a huge or binary file reads as its first line, at most 4096 bytes, without control bytes.
+  // One text value per file in the documents folder. loadFile gives the file's first line, from at most
+  // its first 4096 bytes, without control bytes (so a huge or binary file reads without harm; an empty
+  // file reads ""), or "empty" when the file is missing, unreadable or the name is refused.
+  // Writes create missing subfolders inside the folder.
   bool saveFile(const std::string& name, const std::string& value);
   std::string loadFile(const std::string& name);
 
-  // Whole file as text (nullopt when missing); capped at maxBytes.
+  // Whole file as text (nullopt when missing); only its first maxBytes are read.
   std::optional<std::string> readText(const std::string& name, Dir d, size_t maxBytes = 16 << 20) const;
   bool writeText(const std::string& name, Dir d, const std::string& text);  // atomic
-  // Line n (1-based) of a text file, without its line ending; nullopt when missing.
+  // Line n (1-based) of a text file, without its line ending ("\n" or "\r\n"); nullopt when the file is
+  // missing or has no line n. lineCount: "a\nb", "a\nb\n" have 2 lines, "" has 0 (and so has a missing file).
   std::optional<std::string> line(const std::string& name, Dir d, int n) const;
   int lineCount(const std::string& name, Dir d) const;
   bool exists(const std::string& name, Dir d) const;
   bool remove(const std::string& name, Dir d);
   bool rename(const std::string& from, const std::string& to, Dir d);
+  // Names of the entries of a folder, sorted; empty when it is missing or the name is refused.
   std::vector<std::string> list(Dir d, const std::string& subdir = "") const;
 
   // Splits on a separator; empty fields are kept ("a,,b" gives "a", "", "b"); "" gives one empty field.

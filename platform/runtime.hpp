@@ -10,6 +10,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/event.hpp"
@@ -64,7 +65,8 @@ class Runtime {
   bool dispatchEvent(Event& e);
   bool dispatchEvent(const std::string& name);
 
-  // Per-frame listeners, called with the clock time of the frame.
+  // Per-frame listeners, called with the clock time of the frame (after them, the app-wide listeners of
+  // "enterFrame" get an event with that time).
   ListenerId addFrameListener(std::function<void(double now)> fn, const void* key = nullptr);
   bool removeFrameListener(ListenerId id);
   bool removeFrameListenerKey(const void* key);
@@ -76,22 +78,25 @@ class Runtime {
 
   // Runs fn; an exception is caught and reported, the app goes on. Returns false if fn threw.
   bool guard(const std::function<void()>& fn);
+  // Prints "Handling the unhandled error: " and the message.
   static void reportUnhandled(const std::string& message);
 
   // Virtual clock: advance by one frame of dtMs (default: the configured frame length).
   void step(double dtMs = -1);
   // Virtual clock: run frames until ms have passed (the last frame is shortened to land exactly).
   void advance(double ms);
-  // Real clock: runs frames until quit() is called or the window closes.
+  // Real clock: runs frames at about the configured rate until quit() is called or the window closes.
+  // A frame longer than 100 ms (a stall) advances the clock by 100 ms only.
   void run();
   void quit() { quitting_ = true; }
   bool quitting() const { return quitting_; }
 
-  // Used by the timer service while it fires a timer at its due time.
+  // Used by the timer and tween services while they run a callback at its own moment.
   void setClockForCallback(double t) { now_ = t; }
 
  private:
-  void frame(double dtMs);
+  void frameTo(double target);
+  void runHooks(Phase phase, double dtMs);
 
   RuntimeConfig config_;
   double now_ = 0;
@@ -109,9 +114,12 @@ class Runtime {
     ListenerId id;
     Phase phase;
     Hook fn;
+    bool removed = false;
   };
   std::vector<HookEntry> hooks_;
   ListenerId nextHook_ = 1;
+  int hooksRunning_ = 0;
+  Event frameEvent_;
 };
 
 // One console line on stdout (tests may capture it).

@@ -4,8 +4,10 @@
 // timers and tweens at once.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace platform {
@@ -15,6 +17,7 @@ class Tween;
 
 class Timer {
  public:
+  // Fields are for reading; change a timer through its service.
   double delay = 0;       // ms between firings
   int iterations = 1;     // 0 = forever
   int count = 0;          // firings so far
@@ -26,16 +29,29 @@ class Timer {
   uint64_t order = 0;     // creation order, breaks ties between equal due times
   std::function<void(Timer&)> fn;
   bool live() const { return !cancelled && !done; }
+
+ private:
+  friend class TimerService;
+  uint64_t seq_ = 0;        // matches the queue entry that is current; older entries are skipped
+  int pausedSlot_ = -1;     // index in the service's paused list
+  bool firing_ = false;
 };
 using TimerPtr = std::shared_ptr<Timer>;
 
 class TimerService {
  public:
   explicit TimerService(Runtime& rt) : rt_(rt) {}
-  // Calls fn after delay ms, `iterations` times (0 = forever).
+  ~TimerService();
+  TimerService(const TimerService&) = delete;
+  TimerService& operator=(const TimerService&) = delete;
+  // Calls fn after delay ms, `iterations` times (0 or negative = forever); each firing is due `delay` after
+  // the one before (not after the frame that ran it), so repeats keep time. The clock inside fn is the due
+  // time. A timer made inside a timer callback with delay 0 fires in the next frame; a repeating timer of
+  // delay 0 fires once a frame.
   TimerPtr performWithDelay(double delayMs, std::function<void(Timer&)> fn, int iterations = 1);
   TimerPtr performWithDelay(double delayMs, std::function<void()> fn, int iterations = 1);
-  // Returns the ms that were left (0 for a timer that is not running).
+  // Returns the ms that were left (0 for a timer that is not running). Pausing a repeating timer inside its
+  // own callback keeps a whole delay for when it is resumed.
   double pause(const TimerPtr& t);
   // Returns the ms left when resumed (0 for a timer that was not paused).
   double resume(const TimerPtr& t);
@@ -47,15 +63,39 @@ class TimerService {
   void update(double until);
 
  private:
+  struct Entry {
+    double due;
+    uint64_t order;
+    uint64_t seq;
+    Timer* timer;
+  };
+  struct Later {
+    bool operator()(const Entry& a, const Entry& b) const {
+      return a.due > b.due || (a.due == b.due && a.order > b.order);
+    }
+  };
   Runtime& rt_;
-  std::vector<TimerPtr> timers_;
+  // Scheduled timers as a binary heap (earliest on top). Entries whose seq no longer matches their timer
+  // (paused, cancelled, rescheduled) are skipped when they surface, and swept when they pile up.
+  std::vector<Entry> heap_;
+  std::unordered_map<Timer*, TimerPtr> owned_;  // every live timer, owned here until it ends
+  std::vector<Timer*> paused_;
+  std::vector<Timer*> nextFrame_;  // delay-0 timers made or repeated during update, queued after it
+  size_t stale_ = 0;
+  bool updating_ = false;
+  double lastUntil_ = 0;
   uint64_t nextOrder_ = 1;
+  void schedule(Timer* t);
+  void unschedule(Timer* t);
+  void finish(Timer* t);
+  void sweep();
 };
 
 class TweenService;
 using TweenPtr = std::shared_ptr<Tween>;
 
-// Tracks what it started; pauseAll/resumeAll/cancelAll act on those still live.
+// Tracks what is added to it; pauseAll/resumeAll/cancelAll act on those still live. resumeAll resumes only
+// what pauseAll paused (a timer paused on its own stays paused); cancelAll also forgets everything.
 class TaskGroup {
  public:
   explicit TaskGroup(Runtime& rt) : rt_(rt) {}
@@ -68,8 +108,17 @@ class TaskGroup {
 
  private:
   Runtime& rt_;
-  std::vector<std::weak_ptr<Timer>> timers_;
-  std::vector<std::weak_ptr<Tween>> tweens_;
+  struct TimerEntry {
+    std::weak_ptr<Timer> t;
+    bool pausedByGroup = false;
+  };
+  struct TweenEntry {
+    std::weak_ptr<Tween> t;
+    bool pausedByGroup = false;
+  };
+  std::vector<TimerEntry> timers_;
+  std::vector<TweenEntry> tweens_;
+  size_t pruneAt_ = 64;
   void prune();
 };
 

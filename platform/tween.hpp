@@ -2,6 +2,9 @@
 // A tween starts from the property's value when it starts (after its delay) and ends exactly on its target;
 // tweens update in the order they were made, so the newest wins a shared property; a tween of an object that
 // has left the display tree ends silently; a zero-length tween completes at the next frame.
+// Callbacks run with the clock at the tween's own moment: onStart at its start, onComplete at its exact end,
+// so a tween started from onComplete carries on from there without losing the rest of the frame. A tween
+// made during an update is first advanced in the next one.
 #pragma once
 
 #include <functional>
@@ -21,10 +24,10 @@ struct TweenParams {
   double delay = 0;    // ms
   Easing easing;       // linear when empty
   std::optional<double> x, y, xScale, yScale, rotation, alpha, width, height;
-  bool delta = false;  // targets are added to the start values
+  bool delta = false;  // targets are added to the start values (to() only)
   std::function<void(DisplayObject&)> onStart;
   std::function<void(DisplayObject&)> onComplete;
-  std::function<void(DisplayObject&)> onCancel;
+  std::function<void(DisplayObject&)> onCancel;  // called by cancel() while the target still exists
 };
 
 class Tween {
@@ -37,7 +40,7 @@ class Tween {
   bool paused = false;
   bool cancelled = false;
   bool done = false;
-  bool from = false;    // from(): the targets are the start values, the current values the end
+  bool from = false;    // from(): the given values are the start, the values when it starts the end
   double pausedAt = 0;
   struct Channel {
     Prop prop;
@@ -50,6 +53,9 @@ class Tween {
 class TweenService {
  public:
   explicit TweenService(Runtime& rt) : rt_(rt) {}
+  TweenService(const TweenService&) = delete;
+  TweenService& operator=(const TweenService&) = delete;
+  // Null for a null object. Pause/resume/cancel ignore tweens that are not live.
   TweenPtr to(const ObjectPtr& obj, TweenParams p);
   TweenPtr from(const ObjectPtr& obj, TweenParams p);
   void pause(const TweenPtr& t);
@@ -64,7 +70,12 @@ class TweenService {
 
  private:
   Runtime& rt_;
-  std::vector<TweenPtr> tweens_;
+  std::vector<TweenPtr> tweens_;  // in creation order
+  size_t dead_ = 0;
+  bool updating_ = false;
+  TweenPtr make(const ObjectPtr& obj, TweenParams p, bool from);
+  void finish(Tween& t);
+  void compact();
 };
 
 }  // namespace platform
