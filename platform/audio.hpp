@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 
 namespace platform {
@@ -51,6 +52,8 @@ class Audio {
   SoundPtr fromSamples(const int16_t* samples, size_t frames, int channels, int sampleRate,
                        const std::string& name);
   double durationMs(const SoundPtr& s) const;  // 0 for null
+  // The decoded samples: interleaved stereo S16 at kSampleRate (empty for null).
+  static std::span<const int16_t> samples(const SoundPtr& s);
   void dispose(SoundPtr& s);                   // stops every channel playing it and lets go of it
 
   // Returns the channel (1..32), or 0 when the sound is null, the channel is out of range or none is free.
@@ -74,9 +77,8 @@ class Audio {
   void setFakeMicrophone(MicrophoneFake fake);
   const MicrophoneFake& fakeMicrophone() const;
 
-  struct Impl;
-
  private:
+  struct Impl;
   Runtime& rt_;
   std::unique_ptr<Impl> impl_;
 };
