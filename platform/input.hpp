@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 
 union SDL_Event;
 
@@ -50,8 +51,13 @@ class Input {
   bool mouseDown_ = false;
   bool suspended_ = false;
   bool lastBackUnconsumed_ = false;
+  bool exitSent_ = false;
   double gx_ = 0, gy_ = 0, gz_ = -1;
   double lastAccelAt_ = -1;
+  struct Start {
+    double x, y;
+  };
+  std::unordered_map<int64_t, Start> starts_;
   void accelerometer(double x, double y, double z, double ix, double iy, double iz, bool isShake);
 };
 

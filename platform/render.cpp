@@ -1,0 +1,591 @@
+// Draws the display tree: pictures, sprites and texts through SDL_RenderCopyEx when their transform is a
+// rotation with scale and flips, through SDL_RenderGeometry only when nested groups skew them; shapes as
+// batched untextured triangles. Picture textures are cached by PixelData id, texts by their content.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/render_internal.hpp"
+#include "platform/runtime.hpp"
+
+namespace platform {
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+// Textures and texts not drawn for this many frames are let go (they are made again when needed).
+constexpr uint64_t kPictureIdleFrames = 600;
+constexpr uint64_t kTextIdleFrames = 180;
+constexpr uint64_t kSweepEvery = 60;
+
+uint8_t u8(double v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0, 1.0) * 255.0)); }
+
+SDL_Color colorOf(Color c, double alpha) { return SDL_Color{u8(c.r), u8(c.g), u8(c.b), u8(c.a * alpha)}; }
+
+// Text is rasterised at one of a few scales so that zooms and pop-in tweens do not re-render it every frame.
+double textScaleFor(double s) {
+  static const double ladder[] = {1.0, 1.5, 2.0, 3.0, 4.0};
+  for (double l : ladder)
+    if (s <= l * 1.05) return l;
+  return 4.0;
+}
+
+}  // namespace
+
+double transformScale(const Affine& m) { return std::sqrt(std::fabs(m.a * m.d - m.b * m.c)); }
+
+void roundedRectPath(std::vector<Point>& out, double x0, double y0, double w, double h, double r, int segs) {
+  out.clear();
+  r = std::clamp(r, 0.0, std::min(w, h) / 2);
+  const double cx[4] = {x0 + w - r, x0 + w - r, x0 + r, x0 + r};
+  const double cy[4] = {y0 + r, y0 + h - r, y0 + h - r, y0 + r};
+  const double startAngle[4] = {-kPi / 2, 0, kPi / 2, kPi};
+  for (int k = 0; k < 4; ++k) {
+    for (int i = 0; i <= segs; ++i) {
+      double t = startAngle[k] + (kPi / 2) * i / std::max(segs, 1);
+      out.push_back({cx[k] + r * std::cos(t), cy[k] + r * std::sin(t)});
+    }
+  }
+}
+
+void ellipsePath(std::vector<Point>& out, double cx, double cy, double rx, double ry, int n) {
+  out.clear();
+  for (int i = 0; i < n; ++i) {
+    double t = 2 * kPi * i / n;
+    out.push_back({cx + rx * std::cos(t), cy + ry * std::sin(t)});
+  }
+}
+
+// ---- Renderer -------------------------------------------------------------------------------------------
+
+Renderer::Renderer(Display& display, SDL_Renderer* r)
+    : impl_(std::make_unique<Impl>(display, r)), display_(display), r_(r) {
+  int w = 0, h = 0;
+  if (r && SDL_GetRendererOutputSize(r, &w, &h) == 0 && w > 0 && h > 0) {
+    impl_->outW = w;
+    impl_->outH = h;
+  } else {
+    impl_->outW = display.contentWidth();
+    impl_->outH = display.contentHeight();
+  }
+  // TTF_Init counts its callers: this renderer holds one reference for as long as it lives.
+  impl_->ttfReady = TTF_Init() == 0;
+  if (!impl_->ttfReady) print(std::string("Cannot start the font library: ") + TTF_GetError());
+  IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+  if (r) SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+}
+
+Renderer::~Renderer() {
+  impl_->clearAll();
+  if (impl_->screenTarget) SDL_DestroyTexture(impl_->screenTarget);
+  if (impl_->ttfReady) TTF_Quit();
+}
+
+void Renderer::setOutputSize(int w, int h) {
+  if (w > 0 && h > 0) {
+    impl_->outW = w;
+    impl_->outH = h;
+  }
+}
+int Renderer::outputWidth() const { return impl_->outW; }
+int Renderer::outputHeight() const { return impl_->outH; }
+
+void Renderer::draw() {
+  if (!r_) return;
+  Impl& m = *impl_;
+  m.beginFrame(m.outW, m.outH);
+  SDL_SetRenderDrawColor(r_, u8(background.r), u8(background.g), u8(background.b), 255);
+  SDL_RenderClear(r_);
+  const double sx = double(m.outW) / display_.contentWidth();
+  const double sy = double(m.outH) / display_.contentHeight();
+  const Affine out{sx, 0, 0, sy, 0, 0};
+  m.drawObject(display_.stage(), out, 1.0);
+  m.drawObject(display_.overlay(), out, 1.0);
+  m.endFrame();
+}
+
+void Renderer::drawObject(const DisplayObject& obj, const Affine& parent, double parentAlpha) {
+  if (!r_) return;
+  impl_->drawObject(obj, parent, parentAlpha);
+  impl_->flush();
+}
+
+void Renderer::present() {
+  if (r_) SDL_RenderPresent(r_);
+}
+
+void Renderer::clearCaches() { impl_->clearAll(); }
+size_t Renderer::textureCount() const { return impl_->pictures.size(); }
+size_t Renderer::textTextureCount() const { return impl_->texts.size(); }
+const RenderStats& Renderer::stats() const { return impl_->stats; }
+void Renderer::setRecorder(std::vector<CopyOp>* ops) { impl_->recorder = ops; }
+
+// ---- frame bookkeeping -------------------------------------------------------------------------------------
+
+void Renderer::Impl::beginFrame(int w, int h) {
+  ++frame;
+  stats = RenderStats{};
+  targetW = w;
+  targetH = h;
+  SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+  if (frame % kSweepEvery == 0) sweep();
+}
+
+void Renderer::Impl::endFrame() { flush(); }
+
+void Renderer::Impl::sweep() {
+  for (auto it = pictures.begin(); it != pictures.end();) {
+    if (it->second.pixels.expired() || frame - it->second.lastFrame > kPictureIdleFrames) {
+      if (it->second.tex) SDL_DestroyTexture(it->second.tex);
+      it = pictures.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (auto it = textSlots.begin(); it != textSlots.end();) {
+    if (it->second.owner.expired() || frame - it->second.lastFrame > kTextIdleFrames)
+      it = textSlots.erase(it);
+    else
+      ++it;
+  }
+  for (auto it = texts.begin(); it != texts.end();) {
+    if (frame - it->second->lastFrame > kTextIdleFrames)
+      it = texts.erase(it);
+    else
+      ++it;
+  }
+}
+
+void Renderer::Impl::clearAll() {
+  for (auto& [id, p] : pictures)
+    if (p.tex) SDL_DestroyTexture(p.tex);
+  pictures.clear();
+  textSlots.clear();
+  texts.clear();
+}
+
+void Renderer::Impl::reportOnce(const std::string& key, const std::string& line) {
+  if (reported.insert(key).second) print(line);
+}
+
+void Renderer::Impl::flush() {
+  if (indices.empty()) return;
+  SDL_RenderGeometry(r, nullptr, verts.data(), int(verts.size()), indices.data(), int(indices.size()));
+  ++stats.geometryDraws;
+  verts.clear();
+  indices.clear();
+}
+
+// ---- the tree ----------------------------------------------------------------------------------------------
+
+void Renderer::Impl::drawObject(const DisplayObject& obj, const Affine& parent, double parentAlpha) {
+  if (!obj.isVisible) return;
+  const double alpha = parentAlpha * std::clamp(obj.alpha, 0.0, 1.0);
+  if (alpha <= 0) return;
+  const Affine m = parent * obj.localTransform();
+  switch (obj.kind()) {
+    case Kind::Group: {
+      const auto& g = static_cast<const Group&>(obj);
+      const auto& kids = g.children();
+      for (size_t i = 0; i < kids.size(); ++i)
+        if (kids[i]) drawObject(*kids[i], m, alpha);
+      break;
+    }
+    case Kind::Image: {
+      const auto& im = static_cast<const Image&>(obj);
+      if (im.pixels) drawPicture(obj, im.pixels, im.srcX, im.srcY, im.srcW, im.srcH, m, alpha);
+      break;
+    }
+    case Kind::Sprite: {
+      const auto& sp = static_cast<const Sprite&>(obj);
+      if (sp.sheet && sp.sheet->pixels) {
+        auto fr = sp.sheet->frameRect(sp.sheetFrame());
+        drawPicture(obj, sp.sheet->pixels, fr[0], fr[1], fr[2], fr[3], m, alpha);
+      }
+      break;
+    }
+    case Kind::Text:
+      drawText(static_cast<const Text&>(obj), m, alpha);
+      break;
+    case Kind::Rect:
+    case Kind::RoundedRect:
+    case Kind::Circle:
+      drawShape(obj, m, alpha);
+      break;
+    case Kind::Line:
+      drawLine(static_cast<const Line&>(obj), m, alpha);
+      break;
+  }
+}
+
+// ---- pictures ----------------------------------------------------------------------------------------------
+
+PictureTexture* Renderer::Impl::pictureTexture(const PixelsPtr& px) {
+  auto it = pictures.find(px->id);
+  if (it != pictures.end()) {
+    // Ids are unique per decode, but guard against a cache entry outliving its pixels.
+    if (!it->second.pixels.expired()) {
+      it->second.lastFrame = frame;
+      return &it->second;
+    }
+    if (it->second.tex) SDL_DestroyTexture(it->second.tex);
+    pictures.erase(it);
+  }
+  PictureTexture p;
+  p.pixels = px;
+  p.w = px->width;
+  p.h = px->height;
+  p.lastFrame = frame;
+  if (px->width > 0 && px->height > 0 &&
+      px->argb.size() >= size_t(px->width) * size_t(px->height)) {
+    p.tex = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, px->width, px->height);
+    if (p.tex) {
+      SDL_UpdateTexture(p.tex, nullptr, px->argb.data(), px->width * 4);
+      SDL_SetTextureBlendMode(p.tex, SDL_BLENDMODE_BLEND);
+      SDL_SetTextureScaleMode(p.tex, SDL_ScaleModeLinear);
+      ++stats.textureUploads;
+    } else {
+      reportOnce("tex:" + px->path, "Cannot make a texture of " + std::to_string(px->width) + "x" +
+                                        std::to_string(px->height) + " for " + px->path + ": " + SDL_GetError());
+    }
+  }
+  return &pictures.emplace(px->id, std::move(p)).first->second;
+}
+
+void Renderer::Impl::drawPicture(const DisplayObject& obj, const PixelsPtr& px, int sx, int sy, int sw, int sh,
+                                 const Affine& m, double alpha) {
+  PictureTexture* pt = pictureTexture(px);
+  if (!pt || !pt->tex) return;
+  if (sw <= 0 || sh <= 0) {
+    sx = 0;
+    sy = 0;
+    sw = pt->w;
+    sh = pt->h;
+  }
+  // Clamp the source to the picture (a sheet frame past the edge draws what there is).
+  const int x0 = std::clamp(sx, 0, pt->w), y0 = std::clamp(sy, 0, pt->h);
+  const int x1 = std::clamp(sx + sw, 0, pt->w), y1 = std::clamp(sy + sh, 0, pt->h);
+  if (x1 <= x0 || y1 <= y0) return;
+  const SDL_Rect src{x0, y0, x1 - x0, y1 - y0};
+  const Bounds bx = obj.box();
+  copyQuad(pt->tex, pt->w, pt->h, src, m, bx.xMin, bx.yMin, bx.width(), bx.height(), obj.fillColor(), alpha);
+}
+
+void Renderer::Impl::copyQuad(SDL_Texture* tex, int texW, int texH, const SDL_Rect& src, const Affine& m, double x0,
+                              double y0, double w, double h, Color tint, double alpha) {
+  if (!(w > 0 && h > 0)) return;
+  const SDL_Color col = colorOf(tint, alpha);
+  if (col.a == 0) return;
+
+  const Point p0 = m.apply({x0, y0}), p1 = m.apply({x0 + w, y0}), p2 = m.apply({x0 + w, y0 + h}),
+              p3 = m.apply({x0, y0 + h});
+  const double minX = std::min({p0.x, p1.x, p2.x, p3.x}), maxX = std::max({p0.x, p1.x, p2.x, p3.x});
+  const double minY = std::min({p0.y, p1.y, p2.y, p3.y}), maxY = std::max({p0.y, p1.y, p2.y, p3.y});
+  if (maxX < 0 || maxY < 0 || minX > targetW || minY > targetH) return;
+
+  flush();
+  const double sxLen = std::hypot(m.a, m.b), syLen = std::hypot(m.c, m.d);
+  if (sxLen == 0 || syLen == 0) return;
+  const double ortho = m.a * m.c + m.b * m.d;
+  if (std::fabs(ortho) <= 1e-6 * sxLen * syLen) {
+    // Rotation, scale and flips only: one RenderCopyEx about the quad's centre.
+    const double det = m.a * m.d - m.b * m.c;
+    const double ww = w * sxLen, hh = h * syLen;
+    const Point c = m.apply({x0 + w / 2, y0 + h / 2});
+    int flip = SDL_FLIP_NONE;
+    double angle;
+    if (det >= 0) {
+      angle = std::atan2(m.b, m.a) * 180 / kPi;
+    } else {
+      // Mirrored: write it as a horizontal flip so that a plain mirror needs no rotation.
+      angle = std::atan2(-m.b, -m.a) * 180 / kPi;
+      flip = SDL_FLIP_HORIZONTAL;
+    }
+    if (std::fabs(angle) < 1e-9) angle = 0;
+    const SDL_FRect dst{float(c.x - ww / 2), float(c.y - hh / 2), float(ww), float(hh)};
+    SDL_SetTextureColorMod(tex, col.r, col.g, col.b);
+    SDL_SetTextureAlphaMod(tex, col.a);
+    if (angle == 0 && flip == SDL_FLIP_NONE)
+      SDL_RenderCopyF(r, tex, &src, &dst);
+    else
+      SDL_RenderCopyExF(r, tex, &src, &dst, angle, nullptr, SDL_RendererFlip(flip));
+    ++stats.copies;
+    if (recorder) {
+      recorder->push_back(CopyOp{tex, src.x, src.y, src.w, src.h, dst.x, dst.y, dst.w, dst.h, angle, flip, col.r,
+                                 col.g, col.b, col.a});
+    }
+    return;
+  }
+  // Skewed by nested groups: a textured quad. Geometry ignores texture mods, so the tint rides on the vertices.
+  const float u0 = float(src.x) / texW, v0 = float(src.y) / texH;
+  const float u1 = float(src.x + src.w) / texW, v1 = float(src.y + src.h) / texH;
+  SDL_Vertex v[4] = {
+      {{float(p0.x), float(p0.y)}, col, {u0, v0}},
+      {{float(p1.x), float(p1.y)}, col, {u1, v0}},
+      {{float(p2.x), float(p2.y)}, col, {u1, v1}},
+      {{float(p3.x), float(p3.y)}, col, {u0, v1}},
+  };
+  static const int quad[6] = {0, 1, 2, 0, 2, 3};
+  SDL_SetTextureColorMod(tex, 255, 255, 255);
+  SDL_SetTextureAlphaMod(tex, 255);
+  SDL_RenderGeometry(r, tex, v, 4, quad, 6);
+  ++stats.geometryDraws;
+  ++stats.skewedObjects;
+}
+
+// ---- text --------------------------------------------------------------------------------------------------
+
+TextTexturePtr Renderer::Impl::textTexture(const Text& t, double scale) {
+  const std::vector<std::string>& lines = t.lines();
+  if (!ttfReady || t.text().empty() || lines.empty()) return nullptr;
+  const int px = std::max(1, int(std::lround(t.fontSize() * scale)));
+  const int boxPx = std::max(0, int(std::ceil(t.width() * scale - 1e-6)));
+  std::string& key = keyScratch;
+  key.clear();
+  key.append(t.text()).push_back('\0');
+  key.append(t.font()).push_back('\0');
+  key.append(std::to_string(px)).push_back(',');
+  key.append(std::to_string(boxPx)).push_back(',');
+  key.push_back(char('0' + int(t.align)));
+  auto it = texts.find(key);
+  if (it != texts.end()) return it->second;
+
+  auto tt = std::make_shared<TextTexture>();
+  tt->scale = scale;
+  texts.emplace(key, tt);
+  ++stats.textRenders;
+  TTF_Font* f = display.font(t.font(), t.fontSize() * scale);
+  if (!f) {
+    reportOnce("font:" + t.font(), "Cannot open a font for " + t.font());
+    return tt;
+  }
+  // The display lays the text out (so drawing matches measuring); each line is rasterised white and the
+  // lines are stacked into one picture. The fill colour is applied as a colour mod when drawn.
+  const SDL_Color white{255, 255, 255, 255};
+  const int skip = std::max(1, TTF_FontLineSkip(f));
+  std::vector<SDL_Surface*> rendered(lines.size(), nullptr);
+  int width = boxPx;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i].empty()) continue;
+    rendered[i] = TTF_RenderUTF8_Blended(f, lines[i].c_str(), white);
+    if (!rendered[i]) {
+      reportOnce("text:" + lines[i].substr(0, 40),
+                 "Cannot draw text \"" + lines[i].substr(0, 40) + "\": " + TTF_GetError());
+      continue;
+    }
+    width = std::max(width, rendered[i]->w);
+  }
+  const int lastH = rendered.back() ? rendered.back()->h : TTF_FontHeight(f);
+  const int height = int(lines.size() - 1) * skip + std::max(lastH, 1);
+  SDL_Surface* all = width > 0 ? SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888)
+                               : nullptr;
+  if (all) {
+    SDL_FillRect(all, nullptr, 0x00FFFFFF);
+    for (size_t i = 0; i < lines.size(); ++i) {
+      SDL_Surface* ls = rendered[i];
+      if (!ls) continue;
+      if (ls->format->format != SDL_PIXELFORMAT_ARGB8888) {
+        SDL_Surface* c = SDL_ConvertSurfaceFormat(ls, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(ls);
+        ls = rendered[i] = c;
+        if (!ls) continue;
+      }
+      const int x0 = t.align == Align::Center  ? (width - ls->w) / 2
+                     : t.align == Align::Right ? width - ls->w
+                                               : 0;
+      const int y0 = int(i) * skip;
+      // Coverage is combined by maximum, so that lines whose boxes overlap do not cut each other.
+      for (int y = 0; y < ls->h; ++y) {
+        const int dy = y0 + y;
+        if (dy < 0 || dy >= height) continue;
+        const auto* src = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(ls->pixels) + y * ls->pitch);
+        auto* dst = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(all->pixels) + dy * all->pitch);
+        for (int x = 0; x < ls->w; ++x) {
+          const int dx = x0 + x;
+          if (dx < 0 || dx >= width) continue;
+          const uint32_t a = std::max(src[x] >> 24, dst[dx] >> 24);
+          dst[dx] = (a << 24) | 0x00FFFFFF;
+        }
+      }
+    }
+    tt->tex = SDL_CreateTextureFromSurface(r, all);
+    tt->w = width;
+    tt->h = height;
+    SDL_FreeSurface(all);
+    if (tt->tex) {
+      SDL_SetTextureBlendMode(tt->tex, SDL_BLENDMODE_BLEND);
+      SDL_SetTextureScaleMode(tt->tex, SDL_ScaleModeLinear);
+    }
+  }
+  for (SDL_Surface* ls : rendered)
+    if (ls) SDL_FreeSurface(ls);
+  return tt;
+}
+
+void Renderer::Impl::drawText(const Text& t, const Affine& m, double alpha) {
+  const double scale = textScaleFor(transformScale(m));
+  TextSlot& slot = textSlots[&t];
+  if (slot.version != t.contentVersion() || slot.align != t.align || slot.scale != scale ||
+      slot.owner.owner_before(t.weak_from_this()) || t.weak_from_this().owner_before(slot.owner)) {
+    slot.owner = t.weak_from_this();
+    slot.version = t.contentVersion();
+    slot.align = t.align;
+    slot.scale = scale;
+    slot.texture = textTexture(t, scale);
+  }
+  slot.lastFrame = frame;
+  const TextTexture* tt = slot.texture.get();
+  if (!tt || !tt->tex) return;
+  const_cast<TextTexture*>(tt)->lastFrame = frame;
+  const double tw = tt->w / tt->scale, th = tt->h / tt->scale;
+  const double boxW = t.width();
+  double x0 = 0;
+  if (t.align == Align::Center)
+    x0 = (boxW - tw) / 2;
+  else if (t.align == Align::Right)
+    x0 = boxW - tw;
+  const double y0 = 0;  // the box starts at the first line
+  const SDL_Rect src{0, 0, tt->w, tt->h};
+  copyQuad(tt->tex, tt->w, tt->h, src, m, x0, y0, tw, th, t.fillColor(), alpha);
+}
+
+// ---- shapes ------------------------------------------------------------------------------------------------
+
+void Renderer::Impl::fillPolygon(const std::vector<Point>& local, const Affine& m, SDL_Color c) {
+  if (local.size() < 3 || c.a == 0) return;
+  // A fan from the centroid: every outline we make is convex.
+  double cx = 0, cy = 0;
+  for (const Point& p : local) {
+    cx += p.x;
+    cy += p.y;
+  }
+  cx /= local.size();
+  cy /= local.size();
+  const int base = int(verts.size());
+  const Point cc = m.apply({cx, cy});
+  verts.push_back({{float(cc.x), float(cc.y)}, c, {0, 0}});
+  for (const Point& p : local) {
+    Point q = m.apply(p);
+    verts.push_back({{float(q.x), float(q.y)}, c, {0, 0}});
+  }
+  const int n = int(local.size());
+  for (int i = 0; i < n; ++i) {
+    indices.push_back(base);
+    indices.push_back(base + 1 + i);
+    indices.push_back(base + 1 + (i + 1) % n);
+  }
+}
+
+void Renderer::Impl::fillRing(const std::vector<Point>& o, const std::vector<Point>& in, const Affine& m,
+                              SDL_Color c) {
+  if (o.size() < 3 || o.size() != in.size() || c.a == 0) return;
+  const int base = int(verts.size());
+  const int n = int(o.size());
+  for (int i = 0; i < n; ++i) {
+    Point a = m.apply(o[i]), b = m.apply(in[i]);
+    verts.push_back({{float(a.x), float(a.y)}, c, {0, 0}});
+    verts.push_back({{float(b.x), float(b.y)}, c, {0, 0}});
+  }
+  for (int i = 0; i < n; ++i) {
+    const int j = (i + 1) % n;
+    const int oi = base + 2 * i, ii = oi + 1, oj = base + 2 * j, ij = oj + 1;
+    indices.insert(indices.end(), {oi, oj, ii, ii, oj, ij});
+  }
+}
+
+void Renderer::Impl::fillQuad(Point a, Point b, Point c, Point d, SDL_Color col) {
+  const int base = int(verts.size());
+  for (Point p : {a, b, c, d}) verts.push_back({{float(p.x), float(p.y)}, col, {0, 0}});
+  indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+}
+
+void Renderer::Impl::fillDisc(Point centre, double radius, int segments, SDL_Color col) {
+  const int base = int(verts.size());
+  verts.push_back({{float(centre.x), float(centre.y)}, col, {0, 0}});
+  for (int i = 0; i < segments; ++i) {
+    double t = 2 * kPi * i / segments;
+    verts.push_back({{float(centre.x + radius * std::cos(t)), float(centre.y + radius * std::sin(t))}, col, {0, 0}});
+  }
+  for (int i = 0; i < segments; ++i)
+    indices.insert(indices.end(), {base, base + 1 + i, base + 1 + (i + 1) % segments});
+}
+
+void Renderer::Impl::drawShape(const DisplayObject& obj, const Affine& boxParent, double alpha) {
+  const Bounds bx = obj.box();
+  const double w = bx.width(), h = bx.height();
+  if (!(w > 0 && h > 0)) return;
+  const Affine m = boxParent * Affine{1, 0, 0, 1, bx.xMin, bx.yMin};
+  const double scale = transformScale(m);
+  const double sw = std::max(0.0, obj.strokeWidth);
+  const SDL_Color fill = colorOf(obj.fillColor(), alpha);
+  const SDL_Color stroke = colorOf(obj.strokeColor(), alpha);
+
+  // Cull in output pixels with the stroke included.
+  {
+    const Point p0 = m.apply({-sw, -sw}), p1 = m.apply({w + sw, -sw}), p2 = m.apply({w + sw, h + sw}),
+                p3 = m.apply({-sw, h + sw});
+    if (std::max({p0.x, p1.x, p2.x, p3.x}) < 0 || std::max({p0.y, p1.y, p2.y, p3.y}) < 0 ||
+        std::min({p0.x, p1.x, p2.x, p3.x}) > targetW || std::min({p0.y, p1.y, p2.y, p3.y}) > targetH)
+      return;
+  }
+
+  if (obj.kind() == Kind::Circle) {
+    const double rx = w / 2, ry = h / 2;
+    const int n = std::clamp(int(std::ceil(2 * kPi * std::max(rx, ry) * scale / 4)), 16, 180);
+    if (fill.a) {
+      ellipsePath(outer, rx, ry, rx, ry, n);
+      fillPolygon(outer, m, fill);
+    }
+    if (sw > 0 && stroke.a) {
+      ellipsePath(outer, rx, ry, rx + sw / 2, ry + sw / 2, n);
+      ellipsePath(inner, rx, ry, std::max(0.0, rx - sw / 2), std::max(0.0, ry - sw / 2), n);
+      fillRing(outer, inner, m, stroke);
+    }
+    return;
+  }
+  double radius = 0;
+  if (obj.kind() == Kind::RoundedRect) radius = static_cast<const RectShape&>(obj).cornerRadius;
+  radius = std::clamp(radius, 0.0, std::min(w, h) / 2);
+  const double outerR = radius > 0 ? radius + sw / 2 : 0;
+  const int segs = outerR > 0 ? std::clamp(int(std::ceil(kPi / 2 * outerR * scale / 4)), 2, 32) : 0;
+  if (fill.a) {
+    roundedRectPath(outer, 0, 0, w, h, radius, segs);
+    fillPolygon(outer, m, fill);
+  }
+  if (sw > 0 && stroke.a) {
+    roundedRectPath(outer, -sw / 2, -sw / 2, w + sw, h + sw, outerR, segs);
+    const double iw = std::max(0.0, w - sw), ih = std::max(0.0, h - sw);
+    const double ix = (w - iw) / 2, iy = (h - ih) / 2;
+    roundedRectPath(inner, ix, iy, iw, ih, std::max(0.0, radius - sw / 2), segs);
+    fillRing(outer, inner, m, stroke);
+  }
+}
+
+void Renderer::Impl::drawLine(const Line& l, const Affine& m, double alpha) {
+  const auto& pts = l.points;
+  if (pts.size() < 2) return;
+  const SDL_Color col = colorOf(l.strokeColor(), alpha);
+  if (col.a == 0) return;
+  const double width = l.strokeWidth > 0 ? l.strokeWidth : 1.0;
+  const double scale = transformScale(m);
+  const double half = width / 2;
+  for (size_t i = 0; i + 1 < pts.size(); ++i) {
+    const Point p = pts[i], q = pts[i + 1];
+    const double dx = q.x - p.x, dy = q.y - p.y, len = std::hypot(dx, dy);
+    if (len == 0) continue;
+    const double nx = -dy / len * half, ny = dx / len * half;
+    fillQuad(m.apply({p.x + nx, p.y + ny}), m.apply({q.x + nx, q.y + ny}), m.apply({q.x - nx, q.y - ny}),
+             m.apply({p.x - nx, p.y - ny}), col);
+  }
+  // Round joints on thick polylines so that corners do not show notches.
+  const double halfPx = half * scale;
+  if (halfPx >= 1.5 && pts.size() > 2) {
+    const int segs = std::clamp(int(std::ceil(2 * kPi * halfPx / 4)), 8, 48);
+    for (size_t i = 1; i + 1 < pts.size(); ++i) fillDisc(m.apply(pts[i]), halfPx, segs, col);
+  }
+}
+
+}  // namespace platform

@@ -1,0 +1,106 @@
+// The renderer's private state, shared by render.cpp (drawing, caches) and render_capture.cpp (pictures).
+#pragma once
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "platform/render.hpp"
+
+namespace platform {
+
+struct PictureTexture {
+  SDL_Texture* tex = nullptr;  // null when the upload failed (not retried while the pixels live)
+  std::weak_ptr<const PixelData> pixels;
+  int w = 0, h = 0;
+  uint64_t lastFrame = 0;
+};
+
+struct TextTexture {
+  SDL_Texture* tex = nullptr;
+  int w = 0, h = 0;     // pixels
+  double scale = 1;     // pixels per point it was rasterised at
+  uint64_t lastFrame = 0;
+  TextTexture() = default;
+  TextTexture(const TextTexture&) = delete;
+  TextTexture& operator=(const TextTexture&) = delete;
+  ~TextTexture() {
+    if (tex) SDL_DestroyTexture(tex);
+  }
+};
+using TextTexturePtr = std::shared_ptr<TextTexture>;
+
+// What a Text object showed last time, so an unchanged text costs one comparison a frame.
+struct TextSlot {
+  std::weak_ptr<const DisplayObject> owner;
+  uint64_t version = 0;
+  Align align = Align::Left;
+  double scale = 0;
+  TextTexturePtr texture;  // null: nothing to draw (empty text, missing font)
+  uint64_t lastFrame = 0;
+};
+
+struct Renderer::Impl {
+  Display& display;
+  SDL_Renderer* r;
+  int outW = 1280, outH = 720;
+  int targetW = 1280, targetH = 720;  // the target being drawn (culling)
+  uint64_t frame = 0;
+  RenderStats stats;
+  std::vector<CopyOp>* recorder = nullptr;
+
+  std::unordered_map<uint64_t, PictureTexture> pictures;
+  std::unordered_map<std::string, TextTexturePtr> texts;
+  std::unordered_map<const DisplayObject*, TextSlot> textSlots;
+  std::unordered_set<std::string> reported;
+  bool ttfReady = false;
+
+  std::vector<SDL_Vertex> verts;  // the batch of untextured triangles
+  std::vector<int> indices;
+  std::vector<Point> outer, inner;  // scratch outlines
+  std::string keyScratch;
+
+  SDL_Texture* screenTarget = nullptr;  // XRGB, content size, for screen captures
+  int screenTargetW = 0, screenTargetH = 0;
+
+  Impl(Display& d, SDL_Renderer* rr) : display(d), r(rr) {}
+
+  void beginFrame(int w, int h);
+  void endFrame();
+  void sweep();
+  void flush();
+  void reportOnce(const std::string& key, const std::string& line);
+
+  void drawObject(const DisplayObject& obj, const Affine& parent, double parentAlpha);
+  void drawPicture(const DisplayObject& obj, const PixelsPtr& px, int sx, int sy, int sw, int sh, const Affine& m,
+                   double alpha);
+  void drawText(const Text& t, const Affine& m, double alpha);
+  void drawShape(const DisplayObject& obj, const Affine& m, double alpha);
+  void drawLine(const Line& l, const Affine& m, double alpha);
+  void copyQuad(SDL_Texture* tex, int texW, int texH, const SDL_Rect& src, const Affine& m, double x0, double y0,
+                double w, double h, Color tint, double alpha);
+
+  PictureTexture* pictureTexture(const PixelsPtr& px);
+  TextTexturePtr textTexture(const Text& t, double scale);
+  void clearAll();
+
+  // Untextured triangles in output pixels.
+  void fillPolygon(const std::vector<Point>& local, const Affine& m, SDL_Color c);
+  void fillRing(const std::vector<Point>& outerLocal, const std::vector<Point>& innerLocal, const Affine& m,
+                SDL_Color c);
+  void fillQuad(Point a, Point b, Point c, Point d, SDL_Color col);
+  void fillDisc(Point centre, double radius, int segments, SDL_Color col);
+};
+
+// Outline helpers (local coordinates).
+void roundedRectPath(std::vector<Point>& out, double x0, double y0, double w, double h, double r, int segs);
+void ellipsePath(std::vector<Point>& out, double cx, double cy, double rx, double ry, int n);
+// Scale of a transform in output pixels per local unit (the geometric mean of its axes).
+double transformScale(const Affine& m);
+
+}  // namespace platform
