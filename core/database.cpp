@@ -1,0 +1,245 @@
+// The reward purse, award counters, gallery marks, prize run and reading counters (see database.hpp).
+#include "core/database.hpp"
+
+#include <sqlite3.h>
+
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+
+#include "core/app.hpp"
+#include "core/database_db.hpp"
+#include "core/stagehand.hpp"
+#include "platform/audio.hpp"
+#include "platform/files.hpp"
+#include "platform/runtime.hpp"
+
+namespace dawnling {
+
+const char* const kFeatureNames[12] = {"readtome",       "readmyself",       "magiccolor",    "mygallery",
+                                       "recording",      "avatar",           "game1easylevel", "game1mediumlevel",
+                                       "game1hardlevel", "game2easylevel",   "game2mediumlevel", "game2hardlevel"};
+
+namespace statefile {
+
+std::optional<double> parseNumber(const std::string& text) {
+  size_t b = 0, e = text.size();
+  while (b < e && std::isspace(static_cast<unsigned char>(text[b]))) ++b;
+  while (e > b && std::isspace(static_cast<unsigned char>(text[e - 1]))) --e;
+  if (b == e) return std::nullopt;
+  std::string s = text.substr(b, e - b);
+  // Plain decimal notation only: no hexadecimal, infinities or NaN from strtod.
+  for (char c : s)
+    if (!(std::isdigit(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E'))
+      return std::nullopt;
+  char* end = nullptr;
+  double v = std::strtod(s.c_str(), &end);
+  if (end != s.c_str() + s.size() || !std::isfinite(v)) return std::nullopt;
+  return v;
+}
+
+std::optional<long long> parseWholeNumber(const std::string& text) {
+  auto v = parseNumber(text);
+  if (!v || std::floor(*v) != *v || std::fabs(*v) > 9.0e15) return std::nullopt;
+  return static_cast<long long>(*v);
+}
+
+double loadNumber(platform::Files& files, const std::string& name, double fallback) {
+  std::string text = files.loadFile(name);
+  if (text == "empty") return fallback;
+  if (auto v = parseNumber(text)) return *v;
+  platform::print("State file \"" + name + "\" holds \"" + text.substr(0, 40) + "\", which is no number; " +
+                  "reading it as the default");
+  return fallback;
+}
+
+long long loadWholeNumber(platform::Files& files, const std::string& name, long long fallback) {
+  std::string text = files.loadFile(name);
+  if (text == "empty") return fallback;
+  if (auto v = parseWholeNumber(text)) return *v;
+  platform::print("State file \"" + name + "\" holds \"" + text.substr(0, 40) + "\", which is no whole number; " +
+                  "reading it as the default");
+  return fallback;
+}
+
+}  // namespace statefile
+
+void ReadingCounter::update(const std::string& mode, int pageNo) {
+  const std::string counter = mode == "readtome" ? "readToMeRewardCount.txt" : "readmyselfRewardCount.txt";
+  if (pageNo == 1) {
+    highWater_ = 1;
+    files_.saveFile(counter, "1");
+  } else {
+    long long last = statefile::loadWholeNumber(files_, "sceneno.txt", 1);
+    if (pageNo == last + 1 && pageNo > highWater_) {
+      long long count = statefile::loadWholeNumber(files_, counter, 1);
+      files_.saveFile(counter, std::to_string(count + 1));
+      highWater_ = pageNo;
+    }
+  }
+  files_.saveFile("sceneno.txt", std::to_string(pageNo));
+}
+
+Database::Database(App& app) : app_(app), readingCounter_(app.files()) {
+  if (!app_.db) app_.db = sql::openChecked(app_.files().path("DWL.db", platform::Dir::Documents));
+  createPageTable();
+  createFeatureLockTable();
+}
+
+Database::~Database() { removeStarText(); }
+
+void Database::createPageTable() {
+  sqlite3* db = app_.db;
+  if (!sql::exec(db, "CREATE TABLE IF NOT EXISTS PAGESTATUS (id INTEGER PRIMARY KEY, MYGALLERYPAGECOLORED)", {},
+                 "creating PAGESTATUS"))
+    return;
+  auto n = sql::countRows(db, "PAGESTATUS");
+  if (!n || *n > 0) return;
+  sql::Transaction tx(db, "seeding PAGESTATUS");
+  if (!tx.ok()) return;
+  for (int id = 1; id <= 11; ++id)
+    if (!sql::exec(db, "INSERT INTO PAGESTATUS (id, MYGALLERYPAGECOLORED) VALUES (?, ?)",
+                   {int64_t{id}, std::string("false")}, "seeding PAGESTATUS"))
+      return;
+  tx.commit();
+}
+
+void Database::createFeatureLockTable() {
+  sqlite3* db = app_.db;
+  if (!sql::exec(db, "CREATE TABLE IF NOT EXISTS FEATURELOCK (id INTEGER PRIMARY KEY, FEATURESELECTED, NOOFAWARDTIME)",
+                 {}, "creating FEATURELOCK"))
+    return;
+  auto n = sql::countRows(db, "FEATURELOCK");
+  if (!n || *n > 0) return;
+  sql::Transaction tx(db, "seeding FEATURELOCK");
+  if (!tx.ok()) return;
+  for (int i = 1; i <= 12; ++i)
+    if (!sql::exec(db, "INSERT INTO FEATURELOCK (id, FEATURESELECTED, NOOFAWARDTIME) VALUES (?, ?, ?)",
+                   {int64_t{i}, std::string(kFeatureNames[i - 1]), int64_t{0}}, "seeding FEATURELOCK"))
+      return;
+  tx.commit();
+}
+
+double Database::loadFile1(const std::string& name, double fallback) {
+  return statefile::loadNumber(app_.files(), name, fallback);
+}
+
+int Database::loadInt(const std::string& name, int fallback) {
+  return static_cast<int>(statefile::loadWholeNumber(app_.files(), name, fallback));
+}
+
+int Database::getTotalStars() { return loadInt("TotalStars.txt", 20); }
+
+void Database::addStar(int n) {
+  int total = getTotalStars() + n;
+  app_.files().saveFile("TotalStars.txt", std::to_string(total));
+  if (starText_) starText_->setText(std::to_string(total));
+}
+
+void Database::saveStars(int n) { app_.files().saveFile("TotalStars.txt", std::to_string(n)); }
+
+void Database::displayStarText() { removeStarText(); }
+
+void Database::changeTotalStarValue(const std::string& text) {
+  if (starText_) starText_->setText(text);
+}
+
+void Database::removeStarText() {
+  if (starImage_) starImage_->removeSelf();
+  if (starText_) starText_->removeSelf();
+  starImage_.reset();
+  starText_.reset();
+}
+
+int Database::getNoOfTimesAwardGivenInfeature(const std::string& feature) {
+  int count = 0;
+  auto rows = sql::query(app_.db,
+                         "SELECT NOOFAWARDTIME FROM FEATURELOCK WHERE FEATURESELECTED = ? ORDER BY id LIMIT 1",
+                         {feature}, "reading the award count of " + feature);
+  if (rows && !rows->empty()) count = static_cast<int>((*rows)[0].integer("NOOFAWARDTIME", 0));
+  if (getTotalStars() >= 5000) count = 5;
+  return count;
+}
+
+void Database::updateNoOfTimesAwardGivenInfeature(const std::string& feature, int n) {
+  sql::exec(app_.db,
+            "UPDATE FEATURELOCK SET NOOFAWARDTIME = ? WHERE id = "
+            "(SELECT id FROM FEATURELOCK WHERE FEATURESELECTED = ? ORDER BY id LIMIT 1)",
+            {int64_t{n}, feature}, "writing the award count of " + feature);
+}
+
+void Database::resetNoOfTimesAwardGiven() {
+  app_.files().saveFile("rewardCount.txt", "1");
+  app_.files().saveFile("rewardCountrms.txt", "1");
+  sql::exec(app_.db, "UPDATE FEATURELOCK SET NOOFAWARDTIME = ?", {int64_t{5}}, "resetting the award counts");
+}
+
+bool Database::updatePrizeValue(int index, const std::string& feature, int target) {
+  auto& files = app_.files();
+  int got = loadInt("GotStars.txt", 0);
+  int prev = loadInt("prevValue.txt", 0);
+  if (feature == "none") {
+    files.saveFile("GotStars.txt", "0");
+    files.saveFile("prevValue.txt", "0");
+    return false;
+  }
+  int n = getNoOfTimesAwardGivenInfeature(feature);
+  if (n >= 2) return false;
+  got = loadInt("GotStars.txt", 0);
+  prev = loadInt("prevValue.txt", 0);
+  if (feature == "readtome" || feature == "readmyself") target = 9;
+  if (got == target) {
+    updateNoOfTimesAwardGivenInfeature(feature, n + 1);
+    return true;
+  }
+  if (feature != "mygallery") {
+    if (prev != 0 && index - prev == 1) {
+      files.saveFile("GotStars.txt", std::to_string(got + 1));
+      files.saveFile("prevValue.txt", std::to_string(index));
+    } else if (prev != 0) {
+      files.saveFile("GotStars.txt", "1");
+      files.saveFile("prevValue.txt", "0");
+    } else {
+      files.saveFile("GotStars.txt", "1");
+      files.saveFile("prevValue.txt", std::to_string(index));
+    }
+  } else if (!checkMyGalleryPageColored(index)) {
+    updateMyGalleryPageColored(index);
+    files.saveFile("GotStars.txt", std::to_string(got + 1));
+  } else {
+    files.saveFile("GotStars.txt", "0");
+  }
+  return false;
+}
+
+bool Database::checkMyGalleryPageColored(int id) {
+  auto rows = sql::query(app_.db, "SELECT MYGALLERYPAGECOLORED FROM PAGESTATUS WHERE id = ?", {int64_t{id}},
+                         "reading the gallery mark of page " + std::to_string(id));
+  return rows && !rows->empty() && (*rows)[0].text("MYGALLERYPAGECOLORED") == "true";
+}
+
+void Database::updateMyGalleryPageColored(int id) {
+  sql::exec(app_.db, "UPDATE PAGESTATUS SET MYGALLERYPAGECOLORED = ? WHERE id = ?", {std::string("true"), int64_t{id}},
+            "marking gallery page " + std::to_string(id));
+}
+
+void Database::resetMyGalleryPageColored() {
+  sql::exec(app_.db, "UPDATE PAGESTATUS SET MYGALLERYPAGECOLORED = ?", {std::string("false")},
+            "clearing the gallery marks");
+}
+
+void Database::goBackFromStore() {
+  std::string name = app_.files().loadFile("cancelTxt.txt");
+  if (!app_.hasScene(name)) {
+    platform::print("\"cancelTxt.txt\" names no scene (\"" + name.substr(0, 40) + "\"); going to the home menu");
+    name = "dashboard";
+  }
+  if (name.rfind("story3shot", 0) == 0 || name == "recording" || name == "avatarVideo" || name == "matchemup" ||
+      name == "varivozad") {
+    if (app_.audio) app_.audio->stopAll();
+    app_.mainSoundPlayed = false;
+  }
+  if (app_.stagehand) app_.stagehand->changeScene(name, "fade");
+}
+
+}  // namespace dawnling
