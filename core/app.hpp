@@ -12,6 +12,7 @@
 
 #include "core/scene_module.hpp"
 #include "core/settings.hpp"
+#include "platform/physics.hpp"
 #include "platform/runtime.hpp"
 
 struct sqlite3;
@@ -20,7 +21,6 @@ namespace platform {
 class Audio;
 class Native;
 class Net;
-class Physics;
 class Services;
 class Media;
 class TaskGroup;
@@ -48,12 +48,7 @@ class Alert;
 class ScrollClass;
 class Horizontalscroll;
 
-// A physics collision filter: category and mask bits.
-struct CollisionFilter {
-  uint16_t categoryBits = 1;
-  uint16_t maskBits = 0xFFFF;
-  int16_t groupIndex = 0;
-};
+using platform::CollisionFilter;
 
 using SceneFactory = std::function<std::unique_ptr<SceneModule>(App&)>;
 
@@ -132,6 +127,8 @@ class App {
 
   // Closes db (if open); safe to call twice.
   void closeDb();
+  // Starts the analytics service with the app's key (once, at launch).
+  void startAnalytics();
 
   // --- Hooks that other areas fill (each may be empty; start-up skips what is missing) ---
   struct Hooks {

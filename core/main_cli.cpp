@@ -1,0 +1,156 @@
+// The command line of the `dawnling` executable.
+#include "core/main_cli.hpp"
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <system_error>
+
+#include "core/app.hpp"
+#include "platform/host.hpp"
+#include "platform/native.hpp"
+#include "platform/runtime.hpp"
+#include "platform/script.hpp"
+
+namespace dawnling {
+
+namespace fs = std::filesystem;
+
+std::string usage() {
+  return "usage: dawnling [--assets DIR] [--documents DIR] [--headless] [--script FILE] [--seed N]";
+}
+
+std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args, const std::string& defaultAssets,
+                                            std::string& error) {
+  CommandLine cl;
+  cl.assets = defaultAssets;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= args.size() || args[i + 1].empty()) {
+        error = a + " needs a value";
+        return false;
+      }
+      out = args[++i];
+      return true;
+    };
+    if (a == "--assets") {
+      if (!value(cl.assets)) return std::nullopt;
+    } else if (a == "--documents") {
+      if (!value(cl.documents)) return std::nullopt;
+    } else if (a == "--script") {
+      if (!value(cl.script)) return std::nullopt;
+    } else if (a == "--headless") {
+      cl.headless = true;
+    } else if (a == "--seed") {
+      std::string n;
+      if (!value(n)) return std::nullopt;
+      if (n.find_first_not_of("0123456789") != std::string::npos || n.size() > 19) {
+        error = "--seed needs a whole number, not \"" + n + "\"";
+        return std::nullopt;
+      }
+      cl.seed = std::stoull(n);
+    } else if (a == "--help" || a == "-h") {
+      cl.help = true;
+    } else {
+      error = "unknown option \"" + a + "\"";
+      return std::nullopt;
+    }
+  }
+  return cl;
+}
+
+std::string defaultDocumentsDir() {
+  if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::string(x) + "/dawnling";
+  if (const char* h = std::getenv("HOME"); h && *h) return std::string(h) + "/.local/share/dawnling";
+  return (fs::temp_directory_path() / "dawnling-documents").string();
+}
+
+int runDawnling(const CommandLine& cl, const std::function<void(App&)>& install) {
+  if (cl.headless) {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+  }
+  std::error_code ec;
+  const std::string documents = cl.documents.empty() ? defaultDocumentsDir() : cl.documents;
+  fs::create_directories(documents, ec);
+  if (ec) {
+    std::cerr << "dawnling: cannot make the documents folder " << documents << ": " << ec.message() << "\n";
+    return 2;
+  }
+  if (!fs::is_directory(cl.assets, ec)) {
+    std::cerr << "dawnling: no resource folder at " << cl.assets << "\n";
+    return 2;
+  }
+  std::string tmpl = (fs::temp_directory_path() / "dawnling-XXXXXX").string();
+  if (!mkdtemp(tmpl.data())) {
+    std::cerr << "dawnling: cannot make a temporary folder\n";
+    return 2;
+  }
+  const std::string temp = tmpl;
+
+  int status = 0;
+  {
+    platform::RuntimeConfig rc;
+    rc.virtualClock = cl.headless;
+    rc.resourceDir = cl.assets;
+    rc.documentsDir = documents;
+    rc.tempDir = temp;
+    rc.seed = cl.seed;
+    platform::Runtime runtime(rc);
+    platform::HostConfig hc;
+    hc.headless = cl.headless;
+    platform::Host host(runtime, hc);
+    if (!host.ok()) {
+      std::cerr << "dawnling: the display could not be started\n";
+      status = 2;
+    } else {
+      App app(runtime);
+      host.onTextInput = [&app](const std::string& s) { app.native->onTextInput(s); };
+      host.onKeyName = [&app](const std::string& k) { app.native->onKey(k); };
+      app.installModules();
+      if (install) install(app);
+      app.start();
+      if (!cl.script.empty()) {
+        platform::ScriptRunner script(runtime, &host);
+        script.sceneName = [&app] { return app.currentScene(); };
+        if (cl.headless) {
+          if (!script.runFile(cl.script)) status = 1;
+        } else if (script.startFile(cl.script, [&](int failures) {
+                     if (failures > 0) status = 1;
+                     runtime.quit();
+                   })) {
+          runtime.run();
+        } else {
+          status = 1;
+        }
+      } else if (cl.headless) {
+        std::cerr << "dawnling: --headless without --script has nothing to do\n";
+      } else {
+        runtime.run();
+      }
+    }
+  }
+  fs::remove_all(temp, ec);
+  return status;
+}
+
+int dawnlingMain(int argc, char** argv, const std::string& defaultAssets) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  std::string error;
+  auto cl = parseCommandLine(args, defaultAssets, error);
+  if (!cl) {
+    std::cerr << "dawnling: " << error << "\n" << usage() << "\n";
+    return 2;
+  }
+  if (cl->help) {
+    std::cout << usage() << "\n";
+    return 0;
+  }
+  return runDawnling(*cl, nullptr);
+}
+
+}  // namespace dawnling
