@@ -298,6 +298,7 @@ class Text : public DisplayObject {
   Display* display = nullptr;
 
  private:
+  friend class Display;
   std::string text_;
   std::string font_ = "default";
   double fontSize_ = 24;

@@ -113,7 +113,7 @@ class Runtime {
   struct HookEntry {
     ListenerId id;
     Phase phase;
-    Hook fn;
+    std::shared_ptr<Hook> fn;  // shared so that a frame copies a pointer, not the function
     bool removed = false;
   };
   std::vector<HookEntry> hooks_;

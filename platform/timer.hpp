@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 namespace platform {
@@ -67,7 +66,7 @@ class TimerService {
     double due;
     uint64_t order;
     uint64_t seq;
-    Timer* timer;
+    TimerPtr timer;
   };
   struct Later {
     bool operator()(const Entry& a, const Entry& b) const {
@@ -78,16 +77,17 @@ class TimerService {
   // Scheduled timers as a binary heap (earliest on top). Entries whose seq no longer matches their timer
   // (paused, cancelled, rescheduled) are skipped when they surface, and swept when they pile up.
   std::vector<Entry> heap_;
-  std::unordered_map<Timer*, TimerPtr> owned_;  // every live timer, owned here until it ends
-  std::vector<Timer*> paused_;
-  std::vector<Timer*> nextFrame_;  // delay-0 timers made or repeated during update, queued after it
+  std::vector<TimerPtr> paused_;
+  std::vector<Entry> nextFrame_;  // delay-0 timers made or repeated during update, queued after it
+  size_t live_ = 0;
   size_t stale_ = 0;
   bool updating_ = false;
   double lastUntil_ = 0;
   uint64_t nextOrder_ = 1;
-  void schedule(Timer* t);
-  void unschedule(Timer* t);
-  void finish(Timer* t);
+  void schedule(const TimerPtr& t);
+  void unschedule(Timer& t);
+  void end(Timer& t);
+  void unpark(Timer& t);
   void sweep();
 };
 

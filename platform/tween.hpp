@@ -50,6 +50,8 @@ class Tween {
   bool live() const { return !cancelled && !done; }
 };
 
+using TweenPtr = std::shared_ptr<Tween>;
+
 class TweenService {
  public:
   explicit TweenService(Runtime& rt) : rt_(rt) {}

@@ -1,0 +1,293 @@
+// Pictures, image sheets and sprites. Files are decoded by SDL_image into straight ARGB8888 pixels, shared
+// by every picture of the same file while any of them lives (and decoded again when the file changes). A
+// missing or damaged file prints one line naming it, is remembered in missingFiles(), and gives a picture
+// with no pixels, which draws as nothing.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "platform/display.hpp"
+#include "platform/runtime.hpp"
+
+namespace platform {
+
+std::string Display::resolve(const std::string& file, const std::string& baseDir) const {
+  const std::string& base = baseDir.empty() ? rt_.config().resourceDir : baseDir;
+  if (!file.empty() && file[0] == '/') {
+    // A full path when there is one; otherwise the app meant a name inside the folder.
+    struct stat st {};
+    if (base.empty() || ::stat(file.c_str(), &st) == 0) return file;
+    size_t i = file.find_first_not_of('/');
+    return base + "/" + (i == std::string::npos ? "" : file.substr(i));
+  }
+  if (base.empty()) return file;
+  return base.back() == '/' ? base + file : base + "/" + file;
+}
+
+void Display::noteMissing(const std::string& path) {
+  if (std::find(missing_.begin(), missing_.end(), path) == missing_.end()) missing_.push_back(path);
+}
+
+void Display::clearPixelCache() { pixelCache_.clear(); }
+
+PixelsPtr Display::loadPixels(const std::string& fullPath) {
+  struct stat st {};
+  const bool there = ::stat(fullPath.c_str(), &st) == 0;
+  if (!there || !S_ISREG(st.st_mode)) {
+    print("Display: cannot load picture " + fullPath + ": " + (there ? "not a file" : "no such file"));
+    noteMissing(fullPath);
+    return nullptr;
+  }
+  const int64_t mtime = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+  auto it = pixelCache_.find(fullPath);
+  if (it != pixelCache_.end() && it->second.mtime == mtime && it->second.size == st.st_size) {
+    if (auto p = it->second.pixels.lock()) return p;
+  }
+
+  SDL_Surface* raw = IMG_Load(fullPath.c_str());
+  if (!raw) {
+    const char* why = IMG_GetError();
+    print("Display: cannot load picture " + fullPath + ": " + (why && *why ? why : "cannot decode"));
+    noteMissing(fullPath);
+    return nullptr;
+  }
+  SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_FreeSurface(raw);
+  if (!s) {
+    print("Display: cannot load picture " + fullPath + ": " + SDL_GetError());
+    noteMissing(fullPath);
+    return nullptr;
+  }
+  auto px = std::make_shared<PixelData>();
+  px->path = fullPath;
+  px->width = s->w;
+  px->height = s->h;
+  px->id = nextPixelsId_++;
+  px->argb.resize(static_cast<size_t>(s->w) * static_cast<size_t>(s->h));
+  SDL_LockSurface(s);
+  for (int row = 0; row < s->h; ++row)
+    std::memcpy(px->argb.data() + static_cast<size_t>(row) * s->w, static_cast<const uint8_t*>(s->pixels) + row * s->pitch,
+                static_cast<size_t>(s->w) * 4);
+  SDL_UnlockSurface(s);
+  SDL_FreeSurface(s);
+  PixelsPtr shared = px;
+  pixelCache_[fullPath] = CachedPixels{shared, mtime, static_cast<int64_t>(st.st_size)};
+  return shared;
+}
+
+std::shared_ptr<Image> Display::newImage(const std::string& file, NewOptions o, const std::string& baseDir) {
+  auto img = std::make_shared<Image>();
+  img->path = resolve(file, baseDir);
+  img->pixels = loadPixels(img->path);
+  if (img->pixels) img->setSize(img->pixels->width, img->pixels->height);
+  img->x = o.x;
+  img->y = o.y;
+  attach(img, o.parent);
+  return img;
+}
+
+std::shared_ptr<Image> Display::newImageRect(const std::string& file, double w, double h, NewOptions o,
+                                             const std::string& baseDir) {
+  auto img = std::make_shared<Image>();
+  img->path = resolve(file, baseDir);
+  img->pixels = loadPixels(img->path);
+  img->setSize(w, h);
+  img->x = o.x;
+  img->y = o.y;
+  attach(img, o.parent);
+  return img;
+}
+
+SheetPtr Display::newImageSheet(const std::string& file, SheetOptions opts, const std::string& baseDir) {
+  auto sheet = std::make_shared<ImageSheet>();
+  sheet->path = resolve(file, baseDir);
+  sheet->pixels = loadPixels(sheet->path);
+  const int pw = sheet->pixels ? sheet->pixels->width : 0;
+  const int ph = sheet->pixels ? sheet->pixels->height : 0;
+  sheet->frameWidth = opts.width > 0 ? opts.width : pw;
+  sheet->frameHeight = opts.height > 0 ? opts.height : ph;
+  if (sheet->pixels && sheet->frameWidth > 0 && sheet->frameHeight > 0) {
+    sheet->columns = std::max(1, pw / sheet->frameWidth);
+    const int rows = std::max(1, ph / sheet->frameHeight);
+    const int grid = (pw / sheet->frameWidth) * (ph / sheet->frameHeight);
+    sheet->numFrames = opts.numFrames > 0 ? std::min(opts.numFrames, std::max(grid, 1)) : std::max(grid, 1);
+    if (opts.numFrames > grid && grid > 0)
+      print("Display: sheet " + sheet->path + " has " + std::to_string(grid) + " frames, not " +
+            std::to_string(opts.numFrames));
+    (void)rows;
+  } else {
+    // Missing picture: keep the asked-for frames so that sequences still run (they draw nothing).
+    sheet->columns = 1;
+    sheet->numFrames = std::max(1, opts.numFrames);
+  }
+  return sheet;
+}
+
+std::array<int, 4> ImageSheet::frameRect(int frame) const {
+  const int n = std::max(1, numFrames);
+  const int i = std::clamp(frame, 1, n) - 1;
+  const int cols = std::max(1, columns);
+  return {(i % cols) * frameWidth, (i / cols) * frameHeight, frameWidth, frameHeight};
+}
+
+std::shared_ptr<Image> Display::newImageFromSheet(const SheetPtr& sheet, int frame, NewOptions o) {
+  auto img = std::make_shared<Image>();
+  if (sheet) {
+    img->path = sheet->path;
+    img->pixels = sheet->pixels;
+    const auto r = sheet->frameRect(frame);
+    img->srcX = r[0];
+    img->srcY = r[1];
+    img->srcW = r[2];
+    img->srcH = r[3];
+    img->setSize(r[2], r[3]);
+  }
+  img->x = o.x;
+  img->y = o.y;
+  attach(img, o.parent);
+  return img;
+}
+
+std::shared_ptr<Sprite> Display::newSprite(const SheetPtr& sheet, std::vector<SequenceData> sequences, NewOptions o) {
+  auto s = std::make_shared<Sprite>();
+  s->sheet = sheet;
+  s->sequences = std::move(sequences);
+  if (sheet) s->setSize(sheet->frameWidth, sheet->frameHeight);
+  s->setSequence(s->sequences.empty() ? std::string() : s->sequences.front().name);
+  s->x = o.x;
+  s->y = o.y;
+  attach(s, o.parent);
+  registerSprite(s);
+  return s;
+}
+
+void Display::registerSprite(const std::shared_ptr<Sprite>& s) {
+  if (s) sprites_.push_back(s);
+}
+
+void Display::advanceSprites(double dtMs) {
+  // Snapshot first: a sprite listener may make or drop sprites.
+  spriteScratch_.clear();
+  size_t keep = 0;
+  for (size_t i = 0; i < sprites_.size(); ++i) {
+    auto s = sprites_[i].lock();
+    if (!s) continue;
+    sprites_[keep++] = sprites_[i];
+    if (s->isPlaying() && s->inTree()) spriteScratch_.push_back(std::move(s));
+  }
+  sprites_.resize(keep);
+  for (auto& s : spriteScratch_) s->advance(dtMs);
+  spriteScratch_.clear();
+}
+
+// Sprite
+
+void Sprite::setSequence(const std::string& name) {
+  ++generation_;
+  const SequenceData* found = nullptr;
+  for (const auto& q : sequences)
+    if (q.name == name) {
+      found = &q;
+      break;
+    }
+  if (!found && !sequences.empty()) found = &sequences.front();
+  current_ = found ? *found : SequenceData{};
+  const int sheetFrames = sheet ? std::max(1, sheet->numFrames) : 1;
+  if (!current_.frames.empty()) {
+    for (int& f : current_.frames) f = std::clamp(f, 1, sheetFrames);
+    count_ = static_cast<int>(current_.frames.size());
+  } else {
+    current_.start = std::clamp(current_.start, 1, sheetFrames);
+    // Frames past the sheet's last one are not played.
+    count_ = std::clamp(current_.count, 1, sheetFrames - current_.start + 1);
+  }
+  playing_ = false;
+  ended_ = false;
+  frameIndex_ = 0;
+  loopsDone_ = 0;
+  elapsed_ = 0;
+  touchContent();
+}
+
+void Sprite::play() {
+  if (playing_) return;
+  ++generation_;
+  if (ended_) {
+    ended_ = false;
+    frameIndex_ = 0;
+    loopsDone_ = 0;
+    elapsed_ = 0;
+    touchContent();
+  }
+  playing_ = true;
+  sendPhase("began");
+}
+
+void Sprite::pause() {
+  ++generation_;
+  playing_ = false;
+}
+
+void Sprite::setFrame(int f) {
+  ++generation_;
+  frameIndex_ = std::clamp(f, 1, count_) - 1;
+  elapsed_ = 0;
+  ended_ = false;
+  touchContent();
+}
+
+int Sprite::sheetFrame() const {
+  if (!current_.frames.empty()) return current_.frames[static_cast<size_t>(frameIndex_)];
+  return current_.start + frameIndex_;
+}
+
+void Sprite::sendPhase(const char* phase) {
+  if (!hasListener("sprite")) return;
+  Event e;
+  e.name = "sprite";
+  e.phase = phase;
+  e.extra.set<std::string>("sequence", current_.name);
+  e.extra.set<int>("frame", frame());
+  dispatchEvent(e);
+}
+
+void Sprite::advance(double dtMs) {
+  if (!playing_ || dtMs <= 0) return;
+  // Keep the sprite alive through its listeners.
+  auto self = weak_from_this().lock();
+  const double frameMs = std::max(1.0, current_.time / count_);
+  elapsed_ += dtMs * std::max(0.0, timeScale);
+  if (current_.loopCount <= 0) {
+    const double whole = frameMs * count_;
+    // A very long step cannot loop forever: skip whole rounds of an endless sequence.
+    if (elapsed_ > 2 * whole) elapsed_ = std::fmod(elapsed_, whole) + whole;
+  }
+  const uint64_t gen = generation_;
+  while (playing_ && elapsed_ >= frameMs) {
+    elapsed_ -= frameMs;
+    if (frameIndex_ + 1 < count_) {
+      ++frameIndex_;
+      touchContent();
+      sendPhase("next");
+    } else {
+      ++loopsDone_;
+      if (current_.loopCount > 0 && loopsDone_ >= current_.loopCount) {
+        playing_ = false;
+        ended_ = true;
+        elapsed_ = 0;
+        sendPhase("ended");
+        return;
+      }
+      frameIndex_ = 0;
+      touchContent();
+      sendPhase("loop");
+    }
+    if (generation_ != gen) return;  // a listener changed the sequence or paused it
+  }
+}
+
+}  // namespace platform

@@ -1,0 +1,88 @@
+// Listener lists: kept in the order they were added, one entry per key, safe to change while dispatching
+// (removed listeners are skipped at once, added ones wait for the next dispatch). Every call is guarded.
+#include "platform/event.hpp"
+
+#include <algorithm>
+#include <exception>
+
+#include "platform/runtime.hpp"
+
+namespace platform {
+
+ListenerId ListenerList::add(Listener fn, const void* key) {
+  if (!fn) return 0;
+  if (key) {
+    for (const Entry& e : entries_)
+      if (!e.removed && e.key == key) return e.id;
+  }
+  const ListenerId id = next_++;
+  entries_.push_back(Entry{id, key, std::make_shared<Listener>(std::move(fn)), false});
+  return id;
+}
+
+bool ListenerList::remove(ListenerId id) {
+  for (Entry& e : entries_) {
+    if (e.id == id && !e.removed) {
+      e.removed = true;
+      compact();
+      return true;
+    }
+  }
+  return false;
+}
+
+bool ListenerList::removeKey(const void* key) {
+  if (!key) return false;
+  for (Entry& e : entries_) {
+    if (e.key == key && !e.removed) {
+      e.removed = true;
+      compact();
+      return true;
+    }
+  }
+  return false;
+}
+
+void ListenerList::clear() {
+  for (Entry& e : entries_) e.removed = true;
+  compact();
+}
+
+bool ListenerList::empty() const { return size() == 0; }
+
+size_t ListenerList::size() const {
+  return static_cast<size_t>(std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.removed; }));
+}
+
+void ListenerList::compact() {
+  if (dispatching_ > 0) return;
+  entries_.erase(std::remove_if(entries_.begin(), entries_.end(), [](const Entry& e) { return e.removed; }),
+                 entries_.end());
+}
+
+bool ListenerList::dispatch(Event& e, const std::function<bool(const std::function<bool()>&)>& guard) {
+  if (entries_.empty()) return false;
+  ++dispatching_;
+  bool stopped = false;
+  const size_t n = entries_.size();  // listeners added during the dispatch wait for the next one
+  for (size_t i = 0; i < n && !stopped; ++i) {
+    if (entries_[i].removed) continue;
+    std::shared_ptr<Listener> fn = entries_[i].fn;  // the entry may move or go while it runs
+    if (guard) {
+      stopped = guard([&] { return (*fn)(e); });
+    } else {
+      try {
+        stopped = (*fn)(e);
+      } catch (const std::exception& ex) {
+        Runtime::reportUnhandled(ex.what());
+      } catch (...) {
+        Runtime::reportUnhandled("unknown error");
+      }
+    }
+  }
+  --dispatching_;
+  compact();
+  return stopped;
+}
+
+}  // namespace platform

@@ -1,0 +1,178 @@
+// The runtime: the clock (virtual steps or the wall clock), the frame order (input, timers, animation,
+// physics, frame listeners, drawing), app-wide events, and the guard that reports an escaped exception
+// with "Handling the unhandled error" and lets the app go on.
+#include "platform/runtime.hpp"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <exception>
+
+#include "platform/display.hpp"
+#include "platform/files.hpp"
+#include "platform/timer.hpp"
+#include "platform/tween.hpp"
+
+namespace platform {
+
+namespace {
+uint64_t seedFrom(uint64_t seed) {
+  if (seed != 0) return seed;
+  return static_cast<uint64_t>(std::chrono::high_resolution_clock::now().time_since_epoch().count()) ^
+         (static_cast<uint64_t>(std::random_device{}()) << 32);
+}
+constexpr double kMaxRealFrameMs = 100;
+}  // namespace
+
+Runtime::Runtime(RuntimeConfig config) : config_(std::move(config)), random_(seedFrom(config_.seed)) {
+  if (!(config_.frameMs > 0)) config_.frameMs = 1000.0 / 60.0;
+  files_ = std::make_unique<Files>(config_.resourceDir, config_.documentsDir, config_.tempDir);
+  display_ = std::make_unique<Display>(*this);
+  timers_ = std::make_unique<TimerService>(*this);
+  tweens_ = std::make_unique<TweenService>(*this);
+  frameEvent_.name = "enterFrame";
+}
+
+Runtime::~Runtime() {
+  // Callbacks go first (they may hold display objects), then the tree, then the folders.
+  tweens_.reset();
+  timers_.reset();
+  frameListeners_.clear();
+  appListeners_.clear();
+  hooks_.clear();
+  display_.reset();
+  files_.reset();
+}
+
+int Runtime::randomInt(int lo, int hi) {
+  if (lo > hi) std::swap(lo, hi);
+  return std::uniform_int_distribution<int>(lo, hi)(random_);
+}
+
+ListenerId Runtime::addEventListener(const std::string& name, Listener fn, const void* key) {
+  return appListeners_[name].add(std::move(fn), key);
+}
+
+bool Runtime::removeEventListener(const std::string& name, ListenerId id) {
+  auto it = appListeners_.find(name);
+  return it != appListeners_.end() && it->second.remove(id);
+}
+
+bool Runtime::removeEventListenerKey(const std::string& name, const void* key) {
+  auto it = appListeners_.find(name);
+  return it != appListeners_.end() && it->second.removeKey(key);
+}
+
+bool Runtime::dispatchEvent(Event& e) {
+  auto it = appListeners_.find(e.name);
+  if (it == appListeners_.end()) return false;
+  return it->second.dispatch(e);
+}
+
+bool Runtime::dispatchEvent(const std::string& name) {
+  Event e;
+  e.name = name;
+  e.time = now_;
+  return dispatchEvent(e);
+}
+
+ListenerId Runtime::addFrameListener(std::function<void(double now)> fn, const void* key) {
+  if (!fn) return 0;
+  return frameListeners_.add(
+      [f = std::move(fn)](Event& e) {
+        f(e.time);
+        return false;
+      },
+      key);
+}
+
+bool Runtime::removeFrameListener(ListenerId id) { return frameListeners_.remove(id); }
+bool Runtime::removeFrameListenerKey(const void* key) { return frameListeners_.removeKey(key); }
+
+ListenerId Runtime::addHook(Phase phase, Hook fn) {
+  if (!fn) return 0;
+  const ListenerId id = nextHook_++;
+  hooks_.push_back(HookEntry{id, phase, std::make_shared<Hook>(std::move(fn)), false});
+  return id;
+}
+
+void Runtime::removeHook(ListenerId id) {
+  for (auto& h : hooks_)
+    if (h.id == id) h.removed = true;
+  if (hooksRunning_ == 0) std::erase_if(hooks_, [](const HookEntry& h) { return h.removed; });
+}
+
+void Runtime::runHooks(Phase phase, double dtMs) {
+  ++hooksRunning_;
+  const size_t n = hooks_.size();
+  for (size_t i = 0; i < n; ++i) {
+    if (hooks_[i].removed || hooks_[i].phase != phase) continue;
+    std::shared_ptr<Hook> fn = hooks_[i].fn;  // the list may grow while it runs
+    guard([&] { (*fn)(dtMs); });
+  }
+  --hooksRunning_;
+  if (hooksRunning_ == 0) std::erase_if(hooks_, [](const HookEntry& h) { return h.removed; });
+}
+
+bool Runtime::guard(const std::function<void()>& fn) {
+  try {
+    fn();
+    return true;
+  } catch (const std::exception& e) {
+    reportUnhandled(e.what());
+  } catch (...) {
+    reportUnhandled("unknown error");
+  }
+  return false;
+}
+
+void Runtime::reportUnhandled(const std::string& message) { print("Handling the unhandled error: " + message); }
+
+void Runtime::frameTo(double target) {
+  const double dt = std::max(0.0, target - now_);
+  target = now_ + dt;
+  ++frames_;
+  frameStart_ = now_;
+  now_ = target;
+  runHooks(Phase::Input, dt);
+  timers_->update(target);
+  now_ = target;
+  runHooks(Phase::Timers, dt);
+  tweens_->update(now_);
+  display_->advanceSprites(dt);
+  runHooks(Phase::Animation, dt);
+  runHooks(Phase::Physics, dt);
+  frameEvent_.time = now_;
+  frameListeners_.dispatch(frameEvent_);
+  if (auto it = appListeners_.find("enterFrame"); it != appListeners_.end() && !it->second.empty()) {
+    Event e;
+    e.name = "enterFrame";
+    e.time = now_;
+    it->second.dispatch(e);
+  }
+  runHooks(Phase::Draw, dt);
+}
+
+void Runtime::step(double dtMs) { frameTo(now_ + (dtMs < 0 ? config_.frameMs : dtMs)); }
+
+void Runtime::advance(double ms) {
+  if (!(ms > 0)) return;
+  const double target = now_ + ms;
+  while (now_ < target && !quitting_) frameTo(std::min(target, now_ + config_.frameMs));
+}
+
+void Runtime::run() {
+  const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+  uint64_t last = SDL_GetPerformanceCounter();
+  while (!quitting_) {
+    const uint64_t t = SDL_GetPerformanceCounter();
+    const double dt = std::min(kMaxRealFrameMs, (t - last) * 1000.0 / freq);
+    last = t;
+    frameTo(now_ + dt);
+    const double spent = (SDL_GetPerformanceCounter() - t) * 1000.0 / freq;
+    if (spent < config_.frameMs) SDL_Delay(static_cast<uint32_t>(config_.frameMs - spent));
+  }
+}
+
+}  // namespace platform

@@ -1,0 +1,189 @@
+// Runtime and listener lists: frame order, the virtual clock, app events, the guard, print capture, seeding.
+#include <stdexcept>
+
+#include "tests/platform/core_fixture.hpp"
+
+namespace coretest {
+namespace {
+
+using platform::Event;
+using platform::ListenerList;
+using platform::Phase;
+
+TEST(ListenerListTest, KeyedAddIsIgnoredTheSecondTime) {
+  ListenerList list;
+  int calls = 0;
+  int key = 0;
+  const auto a = list.add([&](Event&) { ++calls; return false; }, &key);
+  const auto b = list.add([&](Event&) { calls += 100; return false; }, &key);
+  EXPECT_EQ(a, b);
+  EXPECT_EQ(list.size(), 1u);
+  Event e;
+  list.dispatch(e);
+  EXPECT_EQ(calls, 1);
+  EXPECT_TRUE(list.removeKey(&key));
+  EXPECT_TRUE(list.empty());
+}
+
+TEST(ListenerListTest, ChangesDuringDispatch) {
+  ListenerList list;
+  std::vector<std::string> calls;
+  platform::ListenerId second = 0;
+  list.add([&](Event&) {
+    calls.push_back("first");
+    list.remove(second);                                                // removed: skipped at once
+    list.add([&](Event&) { calls.push_back("added"); return false; });  // added: waits for next time
+    return false;
+  });
+  second = list.add([&](Event&) { calls.push_back("second"); return false; });
+  list.add([&](Event&) { calls.push_back("third"); return false; });
+  Event e;
+  EXPECT_FALSE(list.dispatch(e));
+  EXPECT_EQ(calls, (std::vector<std::string>{"first", "third"}));
+  calls.clear();
+  list.dispatch(e);
+  EXPECT_EQ(calls, (std::vector<std::string>{"first", "third", "added"}));
+}
+
+TEST(ListenerListTest, TrueStopsAndThrowingCountsAsNotStopping) {
+  std::vector<std::string> lines;
+  auto old = platform::setPrintSink([&](const std::string& l) { lines.push_back(l); });
+  ListenerList list;
+  int after = 0;
+  list.add([](Event&) -> bool { throw std::runtime_error("boom"); });
+  list.add([&](Event&) { ++after; return true; });
+  list.add([&](Event&) { after += 100; return false; });
+  Event e;
+  EXPECT_TRUE(list.dispatch(e));
+  EXPECT_EQ(after, 1);
+  platform::setPrintSink(old);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0], "Handling the unhandled error: boom");
+}
+
+using RuntimeTest = CoreTest;
+
+TEST_F(RuntimeTest, FrameOrder) {
+  std::vector<std::string> order;
+  rt->addHook(Phase::Draw, [&](double) { order.push_back("draw"); });
+  rt->addHook(Phase::Physics, [&](double) { order.push_back("physics"); });
+  rt->addHook(Phase::Animation, [&](double) { order.push_back("animation"); });
+  rt->addHook(Phase::Input, [&](double) { order.push_back("input"); });
+  rt->addFrameListener([&](double) { order.push_back("frame"); });
+  rt->addEventListener("enterFrame", [&](Event&) { order.push_back("enterFrame"); return false; });
+  timers().performWithDelay(0, [&] { order.push_back("timer"); });
+  auto box = display().newRect(0, 0, 10, 10);
+  tweens().to(box, {.time = 0, .onComplete = [&](platform::DisplayObject&) { order.push_back("tween"); }});
+  rt->step();
+  EXPECT_EQ(order, (std::vector<std::string>{"input", "timer", "tween", "animation", "physics", "frame", "enterFrame",
+                                             "draw"}));
+}
+
+TEST_F(RuntimeTest, VirtualClockStepsAndLandsExactly) {
+  std::vector<double> dts;
+  rt->addHook(Phase::Input, [&](double dt) { dts.push_back(dt); });
+  rt->step();
+  EXPECT_DOUBLE_EQ(rt->now(), 1000.0 / 60.0);
+  rt->step(5);
+  EXPECT_DOUBLE_EQ(rt->now(), 1000.0 / 60.0 + 5);
+  const double before = rt->now();
+  rt->advance(90);
+  EXPECT_EQ(rt->now(), before + 90);  // exactly: the last frame is shortened
+  EXPECT_EQ(rt->frameCount(), 2u + 6u);
+  EXPECT_NEAR(dts.back(), 90 - 5 * 1000.0 / 60.0, 1e-9);
+}
+
+TEST_F(RuntimeTest, HookRemovedWhileRunningIsSkipped) {
+  int a = 0, b = 0;
+  platform::ListenerId idB = 0;
+  rt->addHook(Phase::Input, [&](double) {
+    ++a;
+    rt->removeHook(idB);
+  });
+  idB = rt->addHook(Phase::Input, [&](double) { ++b; });
+  rt->step();
+  rt->step();
+  EXPECT_EQ(a, 2);
+  EXPECT_EQ(b, 0);
+}
+
+TEST_F(RuntimeTest, GuardReportsAndGoesOn) {
+  EXPECT_FALSE(rt->guard([] { throw std::runtime_error("bad page"); }));
+  EXPECT_FALSE(rt->guard([] { throw 42; }));
+  EXPECT_TRUE(rt->guard([] {}));
+  ASSERT_EQ(printed.size(), 2u);
+  EXPECT_EQ(printed[0], "Handling the unhandled error: bad page");
+  EXPECT_EQ(printed[1].rfind("Handling the unhandled error", 0), 0u);
+}
+
+TEST_F(RuntimeTest, EveryKindOfCallbackIsGuarded) {
+  int framesSeen = 0;
+  rt->addFrameListener([&](double) {
+    ++framesSeen;
+    throw std::runtime_error("frame");
+  });
+  rt->addHook(Phase::Animation, [](double) { throw std::runtime_error("hook"); });
+  timers().performWithDelay(10, [] { throw std::runtime_error("timer"); });
+  auto box = display().newRect(0, 0, 10, 10);
+  tweens().to(box, {.time = 10, .onComplete = [](platform::DisplayObject&) { throw std::runtime_error("tween"); }});
+  rt->addEventListener("PAUSE_ALL", [](Event&) -> bool { throw std::runtime_error("app event"); });
+  rt->advance(50);
+  rt->dispatchEvent("PAUSE_ALL");
+  EXPECT_GT(framesSeen, 2);  // the frame went on after each fault
+  for (const char* what : {"frame", "hook", "timer", "tween", "app event"})
+    EXPECT_GE(printedContaining(std::string("Handling the unhandled error: ") + what), 1) << what;
+}
+
+TEST_F(RuntimeTest, AppEventsByName) {
+  std::vector<std::string> got;
+  int key = 0;
+  rt->addEventListener("PAUSE_ALL", [&](Event& e) { got.push_back(e.name); return false; }, &key);
+  rt->addEventListener("PAUSE_ALL", [&](Event& e) { got.push_back("twice " + e.name); return false; }, &key);
+  const auto id = rt->addEventListener("RESUME_ALL", [&](Event& e) { got.push_back(e.name); return true; });
+  EXPECT_FALSE(rt->dispatchEvent("PAUSE_ALL"));
+  EXPECT_TRUE(rt->dispatchEvent("RESUME_ALL"));
+  EXPECT_FALSE(rt->dispatchEvent("NOBODY"));
+  EXPECT_TRUE(rt->removeEventListener("RESUME_ALL", id));
+  EXPECT_TRUE(rt->removeEventListenerKey("PAUSE_ALL", &key));
+  rt->dispatchEvent("PAUSE_ALL");
+  rt->dispatchEvent("RESUME_ALL");
+  EXPECT_EQ(got, (std::vector<std::string>{"PAUSE_ALL", "RESUME_ALL"}));
+}
+
+TEST_F(RuntimeTest, SeededRandomRepeats) {
+  platform::RuntimeConfig cfg;
+  cfg.seed = 1;
+  platform::Runtime other(cfg);
+  for (int i = 0; i < 20; ++i) {
+    const int v = rt->randomInt(-20, 20);
+    EXPECT_EQ(v, other.randomInt(-20, 20));
+    EXPECT_GE(v, -20);
+    EXPECT_LE(v, 20);
+  }
+  EXPECT_EQ(rt->randomInt(5, 5), 5);
+  const int swapped = rt->randomInt(3, 1);
+  EXPECT_TRUE(swapped >= 1 && swapped <= 3);
+}
+
+TEST_F(RuntimeTest, RealClockRunsUntilQuit) {
+  int frames = 0;
+  rt->addFrameListener([&](double) {
+    if (++frames == 3) rt->quit();
+  });
+  rt->run();
+  EXPECT_EQ(frames, 3);
+  EXPECT_TRUE(rt->quitting());
+  EXPECT_GT(rt->now(), 0);
+}
+
+TEST(PrintTest, SinkCapturesAndRestores) {
+  std::vector<std::string> lines;
+  auto old = platform::setPrintSink([&](const std::string& l) { lines.push_back(l); });
+  platform::print("one line");
+  auto mine = platform::setPrintSink(old);
+  EXPECT_TRUE(static_cast<bool>(mine));
+  EXPECT_EQ(lines, std::vector<std::string>{"one line"});
+}
+
+}  // namespace
+}  // namespace coretest
