@@ -1,5 +1,5 @@
 // Tweens on the runtime clock, advanced in creation order once a frame. A tween reads its start values when
-// its delay ends and lands exactly on its targets; callbacks run at the tween's own moment (onStart at its
+// it starts (when made, or when its delay ends) and lands exactly on its targets; callbacks run at the tween's own moment (onStart at its
 // start, onComplete at its exact end) with the clock set there; a tween whose target is gone or out of the
 // tree ends silently. Ended tweens are removed in one stable pass, so an update allocates nothing.
 #include "platform/tween.hpp"
@@ -63,6 +63,9 @@ TweenPtr TweenService::make(const ObjectPtr& obj, TweenParams p, bool from) {
   if (t->params.delay < 0) t->params.delay = 0;
   t->from = from;
   t->startAt = rt_.now() + t->params.delay;
+  // Without a delay the tween starts now: its start values are today's, whatever other tweens do to the
+  // object before the next update (onStart still runs there).
+  if (t->params.delay <= 0) startChannels(*t, *obj);
   tweens_.push_back(t);
   return t;
 }
@@ -104,19 +107,17 @@ void TweenService::cancel(const TweenPtr& t) {
 
 void TweenService::cancelFor(const DisplayObject* obj) {
   if (!obj) return;
-  const size_t n = tweens_.size();
-  for (size_t i = 0; i < n && i < tweens_.size(); ++i) {
-    TweenPtr t = tweens_[i];
-    if (t->live() && t->target.lock().get() == obj) cancel(t);
-  }
+  std::vector<TweenPtr> hit;
+  for (const auto& t : tweens_)
+    if (t->live() && t->target.lock().get() == obj) hit.push_back(t);
+  for (const auto& t : hit) cancel(t);
 }
 
 void TweenService::cancelAll() {
-  const size_t n = tweens_.size();
-  for (size_t i = 0; i < n && i < tweens_.size(); ++i) {
-    TweenPtr t = tweens_[i];
-    if (t->live()) cancel(t);
-  }
+  std::vector<TweenPtr> all;
+  for (const auto& t : tweens_)
+    if (t->live()) all.push_back(t);
+  for (const auto& t : all) cancel(t);
 }
 
 size_t TweenService::liveCount() const {
@@ -145,7 +146,7 @@ void TweenService::update(double now) {
     }
     if (!t.started) {
       t.started = true;
-      startChannels(t, *o);
+      if (t.params.delay > 0) startChannels(t, *o);
       call(rt_, t.params.onStart, *o, t.startAt);
       if (!t.live()) continue;
     }

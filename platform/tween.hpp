@@ -1,5 +1,6 @@
 // Tweens of x, y, xScale, yScale, rotation, alpha, width and height on the runtime clock.
-// A tween starts from the property's value when it starts (after its delay) and ends exactly on its target;
+// A tween starts from the property's value when it starts (when it is made, or when its delay ends) and ends
+// exactly on its target;
 // tweens update in the order they were made, so the newest wins a shared property; a tween of an object that
 // has left the display tree ends silently; a zero-length tween completes at the next frame.
 // Callbacks run with the clock at the tween's own moment: onStart at its start, onComplete at its exact end,
@@ -40,7 +41,8 @@ class Tween {
   bool paused = false;
   bool cancelled = false;
   bool done = false;
-  bool from = false;    // from(): the given values are the start, the values when it starts the end
+  bool from = false;    // from(): the given values are the start (jumped to when it starts), the values
+                        // when it starts the end
   double pausedAt = 0;
   struct Channel {
     Prop prop;
