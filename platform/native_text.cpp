@@ -192,6 +192,7 @@ void TextField::typeText(const std::string& utf8) {
       // A line feed in a one-line field is its return key.
       typeText(typed.substr(0, nl));
       pressReturn();
+      typeText(typed.substr(nl + 1));
       return;
     }
   }

@@ -75,16 +75,15 @@ SocialNetwork::SocialNetwork(Runtime& rt, Native& native) : rt_(rt), native_(nat
     if (queue_.empty()) return;
     auto batch = std::move(queue_);
     queue_.clear();
-    for (auto& e : batch) {
-      auto fn = listener_;  // the listener may log in again and replace itself
+    for (auto& [fn, e] : batch)
       if (fn) rt_.guard([&] { fn(e); });
-    }
   });
 }
 
 SocialNetwork::~SocialNetwork() { rt_.removeHook(hook_); }
 
-void SocialNetwork::post(SocialEvent e) { queue_.push_back(std::move(e)); }
+// Each answer goes to the listener of the sign-in it belongs to, even if a later sign-in replaces it.
+void SocialNetwork::post(SocialEvent e) { queue_.emplace_back(listener_, std::move(e)); }
 
 void SocialNetwork::login(const std::string& appId, const std::vector<std::string>& permissions,
                           SocialListener listener) {

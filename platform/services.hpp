@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/event.hpp"
@@ -95,7 +96,7 @@ class SocialNetwork {
   Native& native_;
   SocialListener listener_;
   bool loggedIn_ = false;
-  std::vector<SocialEvent> queue_;
+  std::vector<std::pair<SocialListener, SocialEvent>> queue_;
   ListenerId hook_ = 0;
   void post(SocialEvent e);
 };
