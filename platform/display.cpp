@@ -483,7 +483,15 @@ void Display::dispatchTouch(Event e) {
   const bool begins = e.phase == "began";
   const bool ends = e.phase == "ended" || e.phase == "cancelled";
   if (!multitouch) {
-    if (liveTouch_ >= 0 && e.id != liveTouch_) return;  // another finger while one is down
+    auto ignored = std::find(ignoredTouches_.begin(), ignoredTouches_.end(), e.id);
+    if (ignored != ignoredTouches_.end()) {
+      if (ends) ignoredTouches_.erase(ignored);
+      return;  // the rest of a touch that began while another was down
+    }
+    if (liveTouch_ >= 0 && e.id != liveTouch_) {
+      if (begins) ignoredTouches_.push_back(e.id);
+      return;
+    }
     if (begins) liveTouch_ = e.id;
   }
   if (e.time == 0) e.time = rt_.now();

@@ -445,6 +445,7 @@ class Display {
   };
   std::unordered_map<int64_t, TouchStart> touchStarts_;
   int64_t liveTouch_ = -1;
+  std::vector<int64_t> ignoredTouches_;  // touches that began while another was live (multitouch off)
   struct LastTap {
     double x = 0, y = 0, time = -1e18;
     int count = 0;
