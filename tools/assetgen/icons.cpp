@@ -601,14 +601,25 @@ void ring(cairo_t* cr, const Colour& fg, const Colour& e) {
     fe(cr, fg, e, 3);
 }
 
+// A crescent: the part of a circle of radius 36 outside a second circle of radius 30.
 void moon(cairo_t* cr, const Colour& fg, const Colour& e) {
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, 0, 0, 36, 0, 2 * M_PI);
-    cairo_new_sub_path(cr);
-    cairo_arc_negative(cr, 18, -12, 30, 2 * M_PI, 0);
-    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+    const double R = 36, r = 30, cx2 = 18, cy2 = -12;
+    double d = std::hypot(cx2, cy2), phi = std::atan2(cy2, cx2);
+    double a = (R * R - r * r + d * d) / (2 * d), alpha = std::acos(a / R);
+    double i1x = R * std::cos(phi + alpha), i1y = R * std::sin(phi + alpha);
+    double i2x = R * std::cos(phi - alpha), i2y = R * std::sin(phi - alpha);
+    double t2 = std::atan2(i2y - cy2, i2x - cx2), t1 = std::atan2(i1y - cy2, i1x - cx2);
+    cairo_new_path(cr);
+    cairo_arc(cr, 0, 0, R, phi + alpha, phi - alpha + 2 * M_PI);
+    // Back along the inner circle, on its side that lies inside the outer one.
+    double span = std::fmod(t2 - t1 + 4 * M_PI, 2 * M_PI);
+    double mid = t2 - span / 2;
+    if (std::hypot(cx2 + r * std::cos(mid), cy2 + r * std::sin(mid)) < R)
+        cairo_arc_negative(cr, cx2, cy2, r, t2, t1);
+    else
+        cairo_arc(cr, cx2, cy2, r, t2, t1);
+    cairo_close_path(cr);
     fe(cr, fg, e);
-    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
 }
 
 void sun(cairo_t* cr, const Colour& fg, const Colour& e) {

@@ -79,8 +79,18 @@ void titleText(cairo_t* cr, const std::string& text, double cx, double cy, doubl
 void stars(cairo_t* cr, double x, double y, double w, double h, int n, unsigned seed, double alpha) {
     Rng rng(seed);
     for (int i = 0; i < n; ++i) {
-        double sx = x + rng.next() * w, sy = y + rng.next() * h, s = 8 + rng.next() * 14;
-        drawIcon(cr, "sparkles", sx, sy, s, colour("white").alpha(alpha * (0.5 + rng.next() * 0.5)), colour("white"));
+        double sx = x + rng.next() * w, sy = y + rng.next() * h, r = 3 + rng.next() * 6;
+        cairo_new_path(cr);
+        for (int k = 0; k < 8; ++k) {
+            double a = k * M_PI / 4, rr = k % 2 == 0 ? r : r * 0.3;
+            if (k == 0)
+                cairo_move_to(cr, sx + rr * std::cos(a), sy + rr * std::sin(a));
+            else
+                cairo_line_to(cr, sx + rr * std::cos(a), sy + rr * std::sin(a));
+        }
+        cairo_close_path(cr);
+        cairo_set_source_rgba(cr, 1, 1, 0.9, alpha * (0.5 + rng.next() * 0.5));
+        cairo_fill(cr);
     }
 }
 
@@ -120,8 +130,8 @@ void home(cairo_t* cr, const Fields& f, double x, double y, double w, double h) 
     hill(cr, x, w, y + h * 0.74, h * 0.07, 0.2, colour("grass").shade(0.25), y + h);
     hill(cr, x, w, y + h * 0.83, h * 0.05, 0.9, colour("grass"), y + h);
     // A little house on the far hill: where Pip and Mila live.
-    double hx = x + w * 0.9, hy = y + h * 0.69;
-    drawIcon(cr, "house", hx, hy, h * 0.14, colour("peach"), colour("ink"));
+    double hx = x + w * 0.9, hy = y + h * 0.705;
+    drawIcon(cr, "house", hx, hy, h * 0.15, colour("peach"), colour("ink"));
     // Flowers in the grass.
     Rng rng(11);
     for (int i = 0; i < 26; ++i) {
