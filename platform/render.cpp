@@ -75,7 +75,11 @@ Renderer::Renderer(Display& display, SDL_Renderer* r)
   impl_->ttfReady = TTF_Init() == 0;
   if (!impl_->ttfReady) print(std::string("Cannot start the font library: ") + TTF_GetError());
   IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
-  if (r) SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+  if (r) {
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+    SDL_RendererInfo info;
+    impl_->softwareQuirks = SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+  }
 }
 
 Renderer::~Renderer() {
@@ -172,11 +176,11 @@ void Renderer::Impl::reportOnce(const std::string& key, const std::string& line)
 }
 
 void Renderer::Impl::flush() {
-  if (indices.empty()) return;
-  SDL_RenderGeometry(r, nullptr, verts.data(), int(verts.size()), indices.data(), int(indices.size()));
+  if (verts.empty()) return;
+  SDL_RenderGeometry(r, nullptr, verts.data(), int(verts.size()), nullptr, 0);
   ++stats.geometryDraws;
   verts.clear();
-  indices.clear();
+  haveLastTri = false;
 }
 
 // ---- the tree ----------------------------------------------------------------------------------------------
@@ -328,10 +332,17 @@ void Renderer::Impl::copyQuad(SDL_Texture* tex, int texW, int texH, const SDL_Re
       {{float(p2.x), float(p2.y)}, col, {u1, v1}},
       {{float(p3.x), float(p3.y)}, col, {u0, v1}},
   };
-  static const int quad[6] = {0, 1, 2, 0, 2, 3};
+  // Two triangles kept apart by a zero-area one on the software renderer (see tri()).
+  const SDL_Vertex sep{{-1e5f, -1e5f}, col, {0, 0}};
+  const SDL_Vertex nine[9] = {v[0], v[1], v[2], sep, sep, sep, v[0], v[2], v[3]};
   SDL_SetTextureColorMod(tex, 255, 255, 255);
   SDL_SetTextureAlphaMod(tex, 255);
-  SDL_RenderGeometry(r, tex, v, 4, quad, 6);
+  if (softwareQuirks) {
+    SDL_RenderGeometry(r, tex, nine, 9, nullptr, 0);
+  } else {
+    static const int quad[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(r, tex, v, 4, quad, 6);
+  }
   ++stats.geometryDraws;
   ++stats.skewedObjects;
 }
@@ -454,6 +465,30 @@ void Renderer::Impl::drawText(const Text& t, const Affine& m, double alpha) {
 
 // ---- shapes ------------------------------------------------------------------------------------------------
 
+void Renderer::Impl::tri(Point a, Point b, Point c, SDL_Color col) {
+  const SDL_FPoint p[3] = {{float(a.x), float(a.y)}, {float(b.x), float(b.y)}, {float(c.x), float(c.y)}};
+  if (softwareQuirks && haveLastTri) {
+    // SDL 2.26's software renderer looks for pairs of triangles in a row that share two corners and
+    // draws some such pairs as one (wrong) rectangle. A zero-area triangle between them keeps them apart.
+    int shared = 0;
+    for (const SDL_FPoint& q : p)
+      for (const SDL_FPoint& l : lastTri)
+        if (q.x == l.x && q.y == l.y) {
+          ++shared;
+          break;
+        }
+    if (shared >= 2) {
+      const SDL_Vertex sep{{-1e5f, -1e5f}, col, {0, 0}};
+      verts.insert(verts.end(), {sep, sep, sep});
+    }
+  }
+  for (const SDL_FPoint& q : p) verts.push_back({q, col, {0, 0}});
+  lastTri[0] = p[0];
+  lastTri[1] = p[1];
+  lastTri[2] = p[2];
+  haveLastTri = true;
+}
+
 void Renderer::Impl::fillPolygon(const std::vector<Point>& local, const Affine& m, SDL_Color c) {
   if (local.size() < 3 || c.a == 0) return;
   // A fan from the centroid: every outline we make is convex.
@@ -462,55 +497,49 @@ void Renderer::Impl::fillPolygon(const std::vector<Point>& local, const Affine& 
     cx += p.x;
     cy += p.y;
   }
-  cx /= local.size();
-  cy /= local.size();
-  const int base = int(verts.size());
-  const Point cc = m.apply({cx, cy});
-  verts.push_back({{float(cc.x), float(cc.y)}, c, {0, 0}});
-  for (const Point& p : local) {
-    Point q = m.apply(p);
-    verts.push_back({{float(q.x), float(q.y)}, c, {0, 0}});
-  }
-  const int n = int(local.size());
-  for (int i = 0; i < n; ++i) {
-    indices.push_back(base);
-    indices.push_back(base + 1 + i);
-    indices.push_back(base + 1 + (i + 1) % n);
-  }
+  const Point cc = m.apply({cx / local.size(), cy / local.size()});
+  const size_t n = local.size();
+  // Every other triangle first, then the rest, so that triangles in a row rarely share an edge (see tri()).
+  for (size_t start : {size_t(0), size_t(1)})
+    for (size_t i = start; i < n; i += 2) tri(cc, m.apply(local[i]), m.apply(local[(i + 1) % n]), c);
 }
 
 void Renderer::Impl::fillRing(const std::vector<Point>& o, const std::vector<Point>& in, const Affine& m,
                               SDL_Color c) {
   if (o.size() < 3 || o.size() != in.size() || c.a == 0) return;
-  const int base = int(verts.size());
-  const int n = int(o.size());
-  for (int i = 0; i < n; ++i) {
-    Point a = m.apply(o[i]), b = m.apply(in[i]);
-    verts.push_back({{float(a.x), float(a.y)}, c, {0, 0}});
-    verts.push_back({{float(b.x), float(b.y)}, c, {0, 0}});
-  }
-  for (int i = 0; i < n; ++i) {
-    const int j = (i + 1) % n;
-    const int oi = base + 2 * i, ii = oi + 1, oj = base + 2 * j, ij = oj + 1;
-    indices.insert(indices.end(), {oi, oj, ii, ii, oj, ij});
-  }
+  const size_t n = o.size();
+  // The outer-edge triangles of every segment, then the inner-edge ones (see tri()).
+  for (int half = 0; half < 2; ++half)
+    for (size_t i = 0; i < n; ++i) {
+      const size_t j = (i + 1) % n;
+      if (half == 0)
+        tri(m.apply(o[i]), m.apply(o[j]), m.apply(in[i]), c);
+      else
+        tri(m.apply(in[i]), m.apply(o[j]), m.apply(in[j]), c);
+    }
 }
 
 void Renderer::Impl::fillQuad(Point a, Point b, Point c, Point d, SDL_Color col) {
-  const int base = int(verts.size());
-  for (Point p : {a, b, c, d}) verts.push_back({{float(p.x), float(p.y)}, col, {0, 0}});
-  indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+  tri(a, b, c, col);
+  tri(a, c, d, col);
 }
 
 void Renderer::Impl::fillDisc(Point centre, double radius, int segments, SDL_Color col) {
-  const int base = int(verts.size());
-  verts.push_back({{float(centre.x), float(centre.y)}, col, {0, 0}});
-  for (int i = 0; i < segments; ++i) {
-    double t = 2 * kPi * i / segments;
-    verts.push_back({{float(centre.x + radius * std::cos(t)), float(centre.y + radius * std::sin(t))}, col, {0, 0}});
-  }
-  for (int i = 0; i < segments; ++i)
-    indices.insert(indices.end(), {base, base + 1 + i, base + 1 + (i + 1) % segments});
+  auto at = [&](int i) {
+    const double t = 2 * kPi * i / segments;
+    return Point{centre.x + radius * std::cos(t), centre.y + radius * std::sin(t)};
+  };
+  for (int start : {0, 1})
+    for (int i = start; i < segments; i += 2) tri(centre, at(i), at(i + 1), col);
+}
+
+void Renderer::Impl::fillRectOut(double x0, double y0, double x1, double y1, SDL_Color col) {
+  if (x1 <= x0 || y1 <= y0 || col.a == 0) return;
+  flush();
+  SDL_SetRenderDrawColor(r, col.r, col.g, col.b, col.a);
+  const SDL_FRect rect{float(x0), float(y0), float(x1 - x0), float(y1 - y0)};
+  SDL_RenderFillRectF(r, &rect);
+  ++stats.rectFills;
 }
 
 void Renderer::Impl::drawShape(const DisplayObject& obj, const Affine& boxParent, double alpha) {
@@ -549,6 +578,22 @@ void Renderer::Impl::drawShape(const DisplayObject& obj, const Affine& boxParent
   double radius = 0;
   if (obj.kind() == Kind::RoundedRect) radius = static_cast<const RectShape&>(obj).cornerRadius;
   radius = std::clamp(radius, 0.0, std::min(w, h) / 2);
+  if (radius == 0 && std::fabs(m.b) < 1e-9 && std::fabs(m.c) < 1e-9) {
+    // Upright rectangles are filled as rectangles: much cheaper than triangles on the software renderer.
+    auto rectOut = [&](double x0, double y0, double x1, double y1, SDL_Color col) {
+      const Point a = m.apply({x0, y0}), b = m.apply({x1, y1});
+      fillRectOut(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y), col);
+    };
+    if (fill.a) rectOut(0, 0, w, h, fill);
+    if (sw > 0 && stroke.a) {
+      const double o = sw / 2, in = std::min(sw / 2, std::min(w, h) / 2);
+      rectOut(-o, -o, w + o, in, stroke);            // top
+      rectOut(-o, h - in, w + o, h + o, stroke);     // bottom
+      rectOut(-o, in, in, h - in, stroke);           // left
+      rectOut(w - in, in, w + o, h - in, stroke);    // right
+    }
+    return;
+  }
   const double outerR = radius > 0 ? radius + sw / 2 : 0;
   const int segs = outerR > 0 ? std::clamp(int(std::ceil(kPi / 2 * outerR * scale / 4)), 2, 32) : 0;
   if (fill.a) {
@@ -565,7 +610,12 @@ void Renderer::Impl::drawShape(const DisplayObject& obj, const Affine& boxParent
 }
 
 void Renderer::Impl::drawLine(const Line& l, const Affine& m, double alpha) {
-  const auto& pts = l.points;
+  // The first point is the local origin; `points` holds the ones after it.
+  std::vector<Point>& pts = outer;
+  pts.clear();
+  pts.push_back({0, 0});
+  for (const Point& p : l.points)
+    if (p.x != pts.back().x || p.y != pts.back().y) pts.push_back(p);
   if (pts.size() < 2) return;
   const SDL_Color col = colorOf(l.strokeColor(), alpha);
   if (col.a == 0) return;
@@ -575,7 +625,6 @@ void Renderer::Impl::drawLine(const Line& l, const Affine& m, double alpha) {
   for (size_t i = 0; i + 1 < pts.size(); ++i) {
     const Point p = pts[i], q = pts[i + 1];
     const double dx = q.x - p.x, dy = q.y - p.y, len = std::hypot(dx, dy);
-    if (len == 0) continue;
     const double nx = -dy / len * half, ny = dx / len * half;
     fillQuad(m.apply({p.x + nx, p.y + ny}), m.apply({q.x + nx, q.y + ny}), m.apply({q.x - nx, q.y - ny}),
              m.apply({p.x - nx, p.y - ny}), col);

@@ -24,6 +24,7 @@ namespace platform {
 struct RenderStats {
   int copies = 0;          // SDL_RenderCopyEx calls
   int geometryDraws = 0;   // SDL_RenderGeometry calls (shape batches and skewed pictures)
+  int rectFills = 0;       // SDL_RenderFillRect calls (upright rectangles)
   int skewedObjects = 0;   // pictures drawn through the geometry path
   int textRenders = 0;     // texts rasterised this frame (0 when nothing changed)
   int textureUploads = 0;  // pictures uploaded this frame

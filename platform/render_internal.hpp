@@ -60,8 +60,10 @@ struct Renderer::Impl {
   std::unordered_set<std::string> reported;
   bool ttfReady = false;
 
-  std::vector<SDL_Vertex> verts;  // the batch of untextured triangles
-  std::vector<int> indices;
+  std::vector<SDL_Vertex> verts;  // the batch of untextured triangles (unindexed)
+  bool softwareQuirks = false;    // the software renderer: keep triangles that share an edge apart
+  SDL_FPoint lastTri[3] = {};
+  bool haveLastTri = false;
   std::vector<Point> outer, inner;  // scratch outlines
   std::string keyScratch;
 
@@ -90,6 +92,8 @@ struct Renderer::Impl {
   void clearAll();
 
   // Untextured triangles in output pixels.
+  void tri(Point a, Point b, Point c, SDL_Color col);
+  void fillRectOut(double x0, double y0, double x1, double y1, SDL_Color col);  // output pixels, upright
   void fillPolygon(const std::vector<Point>& local, const Affine& m, SDL_Color c);
   void fillRing(const std::vector<Point>& outerLocal, const std::vector<Point>& innerLocal, const Affine& m,
                 SDL_Color c);

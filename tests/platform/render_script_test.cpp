@@ -1,0 +1,200 @@
+// The script runner's verbs on a small stage: taps by point and by name, drags, holds, waits in frames,
+// keys, accelerometer readings, pictures, expectations that pass and that fail, and bad lines.
+#include "render_support.hpp"
+
+#include "platform/files.hpp"
+#include "platform/runtime.hpp"
+#include "platform/script.hpp"
+
+namespace rtest {
+namespace {
+
+class ScriptTest : public RenderTest {
+ protected:
+  std::unique_ptr<ScriptRunner> run;
+  std::vector<std::string> lines;
+  PrintSink oldSink;
+  std::shared_ptr<RectShape> button;
+  std::vector<Event> buttonTouches;
+  int taps = 0;
+  std::string scene = "home";
+
+  void SetUp() override {
+    RenderTest::SetUp();
+    oldSink = setPrintSink([this](const std::string& l) { lines.push_back(l); });
+    run = std::make_unique<ScriptRunner>(*rt, host.get());
+    run->sceneName = [this] { return scene; };
+    auto panel = display().newGroup(&display().overlay());
+    panel->x = 100;
+    button = display().newRect(900, 500, 120, 80, panel.get());
+    button->name = "okButton";
+    button->addEventListener("touch", [this](Event& e) {
+      buttonTouches.push_back(e);
+      if (e.phase == "began") display().setFocus(button, e.id);
+      return true;
+    });
+    button->addEventListener("tap", [this](Event&) {
+      ++taps;
+      return true;
+    });
+  }
+  void TearDown() override {
+    setPrintSink(oldSink);
+    run.reset();
+    RenderTest::TearDown();
+  }
+  bool printed(const std::string& part) const {
+    for (const auto& l : lines)
+      if (l.find(part) != std::string::npos) return true;
+    return false;
+  }
+};
+
+TEST_F(ScriptTest, TapByNameHitsTheObjectsCentre) {
+  EXPECT_TRUE(run->runText("tap okButton\n"));
+  EXPECT_EQ(taps, 1);
+  ASSERT_EQ(buttonTouches.size(), 2u);
+  EXPECT_DOUBLE_EQ(buttonTouches[0].x, 1000);
+  EXPECT_DOUBLE_EQ(buttonTouches[0].y, 500);
+  EXPECT_EQ(run->failures(), 0);
+
+  EXPECT_FALSE(run->runLine("tap nothingSoNamed"));
+  EXPECT_EQ(run->failures(), 1);
+  EXPECT_TRUE(printed("nothingSoNamed"));
+}
+
+TEST_F(ScriptTest, TapIsBeganThenEndedOneFrameApart) {
+  const uint64_t f0 = rt->frameCount();
+  run->tap(1000, 500);
+  ASSERT_EQ(buttonTouches.size(), 2u);
+  EXPECT_EQ(buttonTouches[0].phase, "began");
+  EXPECT_EQ(buttonTouches[1].phase, "ended");
+  EXPECT_EQ(rt->frameCount() - f0, 1u);
+  EXPECT_EQ(taps, 1);
+  run->tap(100, 100);  // nothing there
+  EXPECT_EQ(taps, 1);
+}
+
+TEST_F(ScriptTest, WaitAdvancesTheVirtualClockInWholeFrames) {
+  struct Case {
+    double ms;
+    uint64_t frames;
+  };
+  for (Case c : {Case{0, 0}, Case{1, 1}, Case{16, 1}, Case{17, 2}, Case{1000, 60}}) {
+    const uint64_t f0 = rt->frameCount();
+    const double t0 = rt->now();
+    ASSERT_TRUE(run->runLine("wait " + std::to_string(int(c.ms))));
+    EXPECT_EQ(rt->frameCount() - f0, c.frames) << c.ms;
+    EXPECT_GE(rt->now() - t0, c.ms - 1e-6) << c.ms;
+  }
+}
+
+TEST_F(ScriptTest, DragMovesAcrossAndHoldKeepsThePress) {
+  ASSERT_TRUE(run->runLine("drag 960 500 1040 520 100"));
+  ASSERT_GE(buttonTouches.size(), 4u);
+  EXPECT_EQ(buttonTouches.front().phase, "began");
+  EXPECT_EQ(buttonTouches.back().phase, "ended");
+  EXPECT_DOUBLE_EQ(buttonTouches.back().x, 1040);
+  EXPECT_DOUBLE_EQ(buttonTouches.back().y, 520);
+  double lastX = 960;
+  int moved = 0;
+  for (const Event& e : buttonTouches)
+    if (e.phase == "moved") {
+      EXPECT_GE(e.x, lastX);
+      lastX = e.x;
+      ++moved;
+    }
+  EXPECT_GE(moved, 5);
+  EXPECT_EQ(taps, 0) << "a drag that ends far away is not a tap";
+
+  buttonTouches.clear();
+  ASSERT_TRUE(run->runLine("hold 1000 500 300"));
+  ASSERT_EQ(buttonTouches.size(), 2u);
+  EXPECT_NEAR(buttonTouches[1].time - buttonTouches[0].time, 300, 17);
+}
+
+TEST_F(ScriptTest, ExpectationsPassAndFailWithClearLines) {
+  rt->files().saveFile("coins.txt", "12");
+  EXPECT_TRUE(run->runText("expect scene home\nexpect file coins.txt 12\nexpect file missing.txt empty\n"));
+  EXPECT_EQ(run->failures(), 0);
+
+  EXPECT_FALSE(run->runText("wait 10\nexpect scene dashboard\n"));
+  EXPECT_EQ(run->failures(), 1);
+  EXPECT_TRUE(printed("Script: expected scene dashboard, found home (line 2)"));
+  EXPECT_FALSE(run->runLine("expect file coins.txt 13"));
+  EXPECT_EQ(run->failures(), 2);
+  EXPECT_TRUE(printed("found \"12\""));
+
+  run->runLine("print scene");
+  EXPECT_TRUE(printed("scene home"));
+}
+
+TEST_F(ScriptTest, BadLinesAndUnknownVerbsFailButTheScriptGoesOn) {
+  const std::string text =
+      "# a comment\n"
+      "\n"
+      "jump 3\n"
+      "wait soon\n"
+      "tap 1000\n"
+      "touch 1 2 sideways\n"
+      "tap okButton\n";
+  EXPECT_FALSE(run->runText(text));
+  EXPECT_EQ(run->failures(), 4);
+  EXPECT_TRUE(printed("unknown command \"jump\" (line 3)"));
+  EXPECT_TRUE(printed("wait MS"));
+  // "tap 1000" reads as a name; nothing is so named.
+  EXPECT_TRUE(printed("no object named \"1000\""));
+  EXPECT_EQ(taps, 1) << "the last line still ran";
+}
+
+TEST_F(ScriptTest, KeysReadingsAndPictures) {
+  std::vector<std::string> keyPhases;
+  rt->addEventListener("key", [&](Event& e) {
+    keyPhases.push_back(e.keyName + ":" + e.phase);
+    return true;
+  });
+  int readings = 0, shakes = 0;
+  rt->addEventListener("accelerometer", [&](Event& e) {
+    ++readings;
+    if (e.extra.get<bool>("isShake")) ++shakes;
+    return false;
+  });
+  const fs::path shot = root / "tmp" / "pics" / "shot.png";
+  ASSERT_TRUE(run->runText("key back\ntilt 0 0.4 -0.9\nshake\nshot " + shot.string() + "\n"));
+  EXPECT_EQ(keyPhases, (std::vector<std::string>{"back:down", "back:up"}));
+  EXPECT_EQ(readings, 2);
+  EXPECT_EQ(shakes, 1);
+  SurfacePtr s(IMG_Load(shot.string().c_str()));
+  ASSERT_TRUE(s);
+  EXPECT_TRUE(near(pixel(s.get(), 1000, 500), RGB{255, 255, 255}, 0));
+
+  // A relative name is taken from the current folder.
+  const fs::path here = fs::current_path();
+  fs::current_path(root / "tmp");
+  EXPECT_TRUE(run->shot("relative.png"));
+  fs::current_path(here);
+  EXPECT_TRUE(fs::exists(root / "tmp" / "relative.png"));
+}
+
+TEST_F(ScriptTest, StartedScriptsRunFrameByFrame) {
+  int done = -1;
+  ASSERT_TRUE(run->start("tap okButton\nwait 100\nexpect scene elsewhere\n", [&](int f) { done = f; }));
+  EXPECT_TRUE(run->running());
+  EXPECT_EQ(taps, 0) << "nothing runs before the first frame";
+  for (int i = 0; i < 20 && run->running(); ++i) rt->step();
+  EXPECT_FALSE(run->running());
+  EXPECT_EQ(taps, 1);
+  EXPECT_EQ(done, 1);
+  EXPECT_TRUE(printed("Script: expected scene elsewhere, found home (line 3)"));
+}
+
+TEST_F(ScriptTest, WithoutAHostTouchesStillWorkButPicturesFail) {
+  ScriptRunner bare(*rt, nullptr);
+  bare.tap(1000, 500);
+  EXPECT_EQ(taps, 1);
+  EXPECT_FALSE(bare.runLine("shot x.png"));
+  EXPECT_EQ(bare.failures(), 1);
+}
+
+}  // namespace
+}  // namespace rtest
