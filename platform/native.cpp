@@ -233,7 +233,7 @@ void Native::layoutAlert(const AlertPtr& a) {
   a->group->toFront();
 }
 
-void Native::answer(const AlertPtr& a, int index) {
+void Native::answer(AlertPtr a, int index) {  // by value: `a` may be the stack's own entry
   if (!a || !a->open) return;
   a->open = false;
   a->answer = index;

@@ -158,7 +158,7 @@ class Native {
   std::weak_ptr<TextField> focus_;
   double focusSince_ = 0;
 
-  void answer(const AlertPtr& a, int index);
+  void answer(AlertPtr a, int index);
   void layoutAlert(const AlertPtr& a);
   void raiseAlerts();
   TextFieldPtr makeField(bool multiline, double x, double y, double w, double h, Group* parent);
