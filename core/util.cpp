@@ -127,7 +127,8 @@ platform::GroupPtr wrappedText(App& app, const std::string& text, size_t width, 
   auto paragraphs = explode("\n", text).value_or(std::vector<std::string>{});
   for (const auto& para : paragraphs) {
     auto wrapped = wrap(para, width, o.indent, o.firstIndent);
-    for (auto& l : *explode("\n", wrapped)) lines.push_back(l);
+    auto pieces = explode("\n", wrapped).value_or(std::vector<std::string>{});
+    lines.insert(lines.end(), pieces.begin(), pieces.end());
   }
   platform::print("wrappedText: " + std::to_string(lines.size()) + " lines of at most " + std::to_string(width) +
                   " characters");

@@ -209,9 +209,16 @@ void Utility::playthevideo(std::function<void()> done) {
     videoPlayer(full, onEnd);
     return;
   }
-  // Without a player the video counts as played at once, so the avatar screen still goes on.
-  platform::print("Video: no player for \"" + file + "\"; it counts as played");
-  app_.runtime.timers().performWithDelay(0, [onEnd] { onEnd(); });
+  if (!app_.audio) return;
+  if (!player_) player_ = std::make_unique<platform::VideoPlayer>(app_.runtime, *app_.audio);
+  platform::VideoOptions o;
+  o.controls = true;
+  // Every end of playback counts: the natural end, the close button, or a file that cannot be played.
+  o.onComplete = [file, onEnd](bool, const std::string& error) {
+    if (!error.empty()) platform::print("Video: \"" + file + "\" could not be played: " + error);
+    onEnd();
+  };
+  if (!player_->play(full, o) && player_->isPlaying()) platform::print("Video: a video is already playing");
 }
 
 // --- Stopwatch ---

@@ -21,6 +21,7 @@
 #include "platform/event.hpp"
 #include "platform/files.hpp"
 #include "platform/timer.hpp"
+#include "platform/video.hpp"
 
 namespace dawnling {
 
@@ -84,8 +85,10 @@ class Utility {
   // when it ends. Returns at once.
   void playthevideo(std::function<void()> done = {});
   bool IsAvatarPlaying() const { return isavatarplaying; }
-  // How the video is played: full path and a completion. Empty: the platform's video player. Tests fill it.
+  // How the video is played: full path and a completion. Empty: the platform's video player, full screen with
+  // its controls. Tests may fill it.
   std::function<void(const std::string& fullPath, std::function<void()> onEnd)> videoPlayer;
+  platform::VideoPlayer* player() const { return player_.get(); }
 
   // --- Stopwatch (wall clock, whole seconds) ---
   void StartTimeCapture();
@@ -200,6 +203,7 @@ class Utility {
   platform::SoundPtr btnSound_, popupSound_, jingleSound_;
   int btnChannel_ = 0, popupChannel_ = 0, jingleChannel_ = 0;
   ReadingCounter readingCounter_;
+  std::unique_ptr<platform::VideoPlayer> player_;
 
   // Word tap.
   std::shared_ptr<platform::RectShape> holdMarker_;
