@@ -20,6 +20,7 @@
 #include "platform/native.hpp"
 #include "platform/net.hpp"
 #include "platform/physics.hpp"
+#include "platform/services.hpp"
 #include "platform/timer.hpp"
 #include "platform/tween.hpp"
 
@@ -31,6 +32,7 @@ App::App(platform::Runtime& rt) : runtime(rt) {
   net = std::make_unique<platform::Net>(runtime);
   physics = std::make_shared<platform::Physics>(runtime);
   media = std::make_shared<platform::Media>(runtime, *native);
+  services = std::make_shared<platform::Services>(runtime, *native);
   pauseAllPackage = std::make_unique<platform::TaskGroup>(runtime);
   settings = Settings::load(files().path("settings.ini", platform::Dir::Resource));
   net->connectTimeoutMs = 2000;
@@ -67,7 +69,9 @@ void App::closeDb() {
   db = nullptr;
 }
 
-void App::startAnalytics() {}
+void App::startAnalytics() {
+  if (services) services->analytics.start(settings.analyticsKey);
+}
 
 void App::registerScene(const std::string& name, SceneFactory factory) { catalogue_[name] = std::move(factory); }
 

@@ -6,6 +6,7 @@
 #include "core/app.hpp"
 #include "core/transitionManager.hpp"
 #include "core/ui.hpp"
+#include "platform/easing.hpp"
 #include "platform/runtime.hpp"
 
 namespace dawnling {
@@ -54,36 +55,39 @@ void ParentGateController::showPG(std::function<void()> action) {
   backdrop->addEventListener("touch", [](platform::Event&) { return true; });
   backdrop->addEventListener("tap", [](platform::Event&) { return true; });
 
-  auto panel = d.newRoundedRect(cx, cy, 780, 440, 28, controlGroup.get());
+  // The card: everything of the gate but the backdrop, centred on (cx, cy) so that it pops in from its centre.
+  auto card = d.newGroup(controlGroup.get());
+  card->x = cx;
+  card->y = cy;
+  auto panel = d.newRoundedRect(0, 0, 780, 440, 28, card.get());
   panel->setFillColor(platform::rgb255(255, 248, 230));
   panel->setStrokeColor(platform::rgb255(120, 90, 60));
   panel->strokeWidth = 4;
 
   auto text = [&](const std::string& s, double y, double size, platform::Color c) {
-    auto t = d.newText({.text = s, .x = cx, .y = y, .font = kSystemFontBold, .fontSize = size,
-                        .align = platform::Align::Center, .parent = controlGroup.get()});
+    auto t = d.newText({.text = s, .x = 0, .y = y, .font = kSystemFontBold, .fontSize = size,
+                        .align = platform::Align::Center, .parent = card.get()});
     t->setFillColor(c);
     return t;
   };
-  text("Grown-ups only", cy - 160, 40, platform::rgb255(120, 60, 40));
-  text("Tap the numbers in this order:", cy - 100, 26, platform::rgb255(70, 70, 70));
-  wordsText_ = text("", cy - 50, 36, platform::rgb255(30, 90, 160));
+  text("Grown-ups only", -160, 40, platform::rgb255(120, 60, 40));
+  text("Tap the numbers in this order:", -100, 26, platform::rgb255(70, 70, 70));
+  wordsText_ = text("", -50, 36, platform::rgb255(30, 90, 160));
   wordsText_->name = "parentGateWords";
-  hintText_ = text("Not quite. Try again with the new numbers.", cy + 150, 24, platform::rgb255(190, 50, 40));
+  hintText_ = text("Not quite. Try again with the new numbers.", 150, 24, platform::rgb255(190, 50, 40));
   hintText_->isVisible = false;
 
   std::weak_ptr<ParentGateController> self = weak_from_this();
   for (int n = 1; n <= 9; ++n) {
-    const double x = cx + (n - 5) * 80;
-    auto tile = d.newGroup(controlGroup.get());
+    const double x = (n - 5) * 80;
+    auto tile = d.newGroup(card.get());
     tile->name = "parentGateDigit" + std::to_string(n);
-    auto disc = d.newCircle(x, cy + 50, 34, tile.get());
+    auto disc = d.newCircle(x, 50, 34, tile.get());
     disc->setFillColor(platform::rgb255(255, 205, 90));
     disc->setStrokeColor(platform::rgb255(150, 100, 30));
     disc->strokeWidth = 3;
-    disc->name = tile->name;
-    auto label = d.newText({.text = std::to_string(n), .x = x, .y = cy + 50, .font = kSystemFontBold,
-                            .fontSize = 34, .align = platform::Align::Center, .parent = tile.get()});
+    auto label = d.newText({.text = std::to_string(n), .x = x, .y = 50, .font = kSystemFontBold, .fontSize = 34,
+                            .align = platform::Align::Center, .parent = tile.get()});
     label->setFillColor(platform::rgb255(60, 40, 20));
     disc->addEventListener("tap", [self, n](platform::Event&) {
       if (auto s = self.lock()) s->onTile(n);
@@ -92,11 +96,11 @@ void ParentGateController::showPG(std::function<void()> action) {
     disc->addEventListener("touch", [](platform::Event&) { return true; });
   }
 
-  auto close = d.newCircle(cx + 360, cy - 190, 30, controlGroup.get());
+  auto close = d.newCircle(360, -190, 30, card.get());
   close->setFillColor(platform::rgb255(220, 90, 80));
   close->name = "parentGateClose";
-  auto cross = d.newText({.text = "X", .x = cx + 360, .y = cy - 190, .font = kSystemFontBold, .fontSize = 30,
-                          .align = platform::Align::Center, .parent = controlGroup.get()});
+  auto cross = d.newText({.text = "X", .x = 360, .y = -190, .font = kSystemFontBold, .fontSize = 30,
+                          .align = platform::Align::Center, .parent = card.get()});
   cross->setFillColor(platform::rgb255(255, 255, 255));
   close->addEventListener("tap", [self](platform::Event&) {
     if (auto s = self.lock()) s->disposeControlGroup();
@@ -105,8 +109,8 @@ void ParentGateController::showPG(std::function<void()> action) {
   close->addEventListener("touch", [](platform::Event&) { return true; });
 
   pickNumbers();
-  controlGroup->alpha = 0;
-  lTranSition = app_.runtime.tweens().to(controlGroup, TweenTo(200).alpha(1));
+  card->xScale = card->yScale = 0.85;
+  lTranSition = app_.runtime.tweens().to(card, TweenTo(200).xScale(1).yScale(1).easing(platform::easing::outBack));
   app_.animblock = true;
 }
 
