@@ -19,6 +19,7 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/display.hpp"
 #include "platform/runtime.hpp"
 
 namespace platform {
@@ -152,10 +153,19 @@ struct Audio::Impl {
     int channel;
   };
 
-  explicit Impl(Runtime& r) : rt(r) {}
+  // With the real clock a sound that the clock has ended may still have a few ms in the device's buffers:
+  // its chunk is kept until the mixer is done with it (or the channel is used again) so the tail is heard.
+  struct Tail {
+    Mix_Chunk* chunk = nullptr;
+    SoundPtr sound;
+  };
+
+  explicit Impl(Runtime& r) : rt(r), realClock(!r.config().virtualClock) {}
   Runtime& rt;
+  bool realClock;
   bool device = false;
   std::array<Channel, kChannels> ch{};
+  std::array<Tail, kChannels> tails{};
   double master = 1;
   std::vector<Pending> pending;  // completions of stopped sounds, delivered at the next Timers step
   MicrophoneFake fakeMic;
@@ -166,10 +176,25 @@ struct Audio::Impl {
     return c.startedAt + c.pausedTotal + c.sound->durationMs * (c.loops + 1);
   }
 
+  void dropTail(int channel) {
+    Tail& t = tails[channel - 1];
+    if (t.chunk) {
+      Mix_HaltChannel(channel - 1);
+      Mix_FreeChunk(t.chunk);
+      t.chunk = nullptr;
+    }
+    t.sound.reset();
+  }
+
   // Ends a channel's sound and hands back its completion callback.
-  std::function<void(int, bool)> finish(int channel) {
+  std::function<void(int, bool)> finish(int channel, bool natural = false) {
     Channel& c = ch[channel - 1];
-    if (device) Mix_HaltChannel(channel - 1);
+    dropTail(channel);
+    if (natural && realClock && c.chunk && Mix_Playing(channel - 1)) {
+      tails[channel - 1] = Tail{c.chunk, c.sound};
+      c.chunk = nullptr;
+    }
+    if (device && c.chunk) Mix_HaltChannel(channel - 1);
     if (c.chunk) {
       Mix_FreeChunk(c.chunk);  // the samples belong to the sound, not to the chunk
       c.chunk = nullptr;
@@ -183,6 +208,7 @@ struct Audio::Impl {
   }
 
   void stopChannel(int channel) {
+    dropTail(channel);
     if (!ch[channel - 1].active) return;
     auto fn = finish(channel);
     if (fn) pending.push_back({std::move(fn), channel});
@@ -194,6 +220,8 @@ struct Audio::Impl {
       list.swap(pending);
       for (auto& p : list) rt.guard([&] { p.fn(p.channel, false); });
     }
+    for (int i = 0; i < kChannels; ++i)
+      if (tails[i].chunk && !Mix_Playing(i)) dropTail(i + 1);
     const double frameNow = rt.now();
     // Natural ends in order of their end time; a sound started from a completion begins at the end time of
     // the one before it, and may itself end within this frame.
@@ -210,7 +238,7 @@ struct Audio::Impl {
         }
       }
       if (!best) break;
-      auto fn = finish(best);
+      auto fn = finish(best, true);
       if (fn) {
         rt.setClockForCallback(bestEnd);
         rt.guard([&] { fn(best, true); });
@@ -251,8 +279,10 @@ Audio::Audio(Runtime& rt) : rt_(rt), impl_(std::make_unique<Impl>(rt)) {
 
 Audio::~Audio() {
   rt_.removeHook(impl_->hook);
-  for (int c = 1; c <= kChannels; ++c)
+  for (int c = 1; c <= kChannels; ++c) {
     if (impl_->ch[c - 1].active) impl_->finish(c);
+    impl_->dropTail(c);
+  }
   impl_->pending.clear();
   if (impl_->device) {
     Mix_CloseAudio();
@@ -267,7 +297,10 @@ bool Audio::deviceOpen() const { return impl_->device; }
 SoundPtr Audio::load(const std::string& fullPath) {
   std::string err;
   SoundPtr s = decodeFile(fullPath, err);
-  if (!s) print("Audio: cannot load sound file \"" + fullPath + "\": " + err);
+  if (!s) {
+    print("Audio: cannot load sound file \"" + fullPath + "\": " + err);
+    rt_.display().noteMissing(fullPath);  // read by the missing-asset check
+  }
   return s;
 }
 

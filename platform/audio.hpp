@@ -32,6 +32,8 @@ struct PlayOptions {
 // Stand-in for a microphone (tests and scripts): fills out[0..n) with the mono samples first .. first+n-1
 // at the recorder's sample rate. Samples are produced as the runtime clock passes.
 using MicrophoneFake = std::function<void(int16_t* out, size_t n, int64_t first)>;
+// A stand-in that hears a steady tone (level 0..1) at the given sample rate; for scripts and headless runs.
+MicrophoneFake toneMicrophone(double hz = 440, double level = 0.25, int sampleRate = 44100);
 
 class Audio {
  public:

@@ -137,6 +137,14 @@ struct Recorder::Impl {
   }
 };
 
+MicrophoneFake toneMicrophone(double hz, double level, int sampleRate) {
+  const double amp = std::clamp(level, 0.0, 1.0) * 32767;
+  const double step = 2 * M_PI * hz / std::max(1, sampleRate);
+  return [amp, step](int16_t* out, size_t n, int64_t first) {
+    for (size_t k = 0; k < n; ++k) out[k] = int16_t(std::lround(amp * std::sin(step * double(first + int64_t(k)))));
+  };
+}
+
 Recorder::Recorder(Audio& audio) : impl_(std::make_unique<Impl>(audio)) {}
 
 Recorder::~Recorder() {

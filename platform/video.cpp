@@ -637,7 +637,10 @@ struct VideoPlayer::State {
 
   // Ends playback; the completion comes last, so it may destroy the player.
   void finish(bool completed, const std::string& error) {
-    if (!error.empty()) print("Video: cannot play \"" + path + "\": " + error);
+    if (!error.empty()) {
+      print("Video: cannot play \"" + path + "\": " + error);
+      rt.display().noteMissing(path);
+    }
     Runtime& r = rt;
     auto done = std::move(opt.onComplete);
     opt.onComplete = nullptr;

@@ -2,10 +2,12 @@
 // files give null with one line naming them, and null plays nothing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 
 #include "platform/audio.hpp"
+#include "platform/display.hpp"
 #include "tests/platform/audio_support.hpp"
 
 namespace platform {
@@ -114,6 +116,8 @@ TEST_F(AudioDecodeTest, DamagedOrMissingFilesGiveNullAndOneLine) {
     EXPECT_FALSE(s);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find(path), std::string::npos) << lines[0];
+    const auto& missing = rt.display().missingFiles();
+    EXPECT_NE(std::find(missing.begin(), missing.end(), path), missing.end());
     EXPECT_EQ(audio.play(s), 0);
     EXPECT_EQ(audio.durationMs(s), 0);
   }

@@ -85,6 +85,24 @@ TEST_F(RecorderTest, ASecondRecordingReplacesTheFileAndTheRateCanBeSet) {
   EXPECT_EQ(info.samplerate, 22050);
 }
 
+TEST_F(RecorderTest, TheToneMicrophoneHearsItsTone) {
+  audio.setFakeMicrophone(toneMicrophone(441, 0.5));
+  Recorder rec(audio);
+  ASSERT_TRUE(rec.start(dir.file("tone.wav")));
+  rt.advance(1000);
+  ASSERT_TRUE(rec.stop());
+  SF_INFO info;
+  std::vector<int16_t> got = readMono(dir.file("tone.wav"), info);
+  ASSERT_EQ(got.size(), 44100u);
+  int crossings = 0, peak = 0;
+  for (size_t i = 1; i < got.size(); ++i) {
+    crossings += (got[i - 1] < 0) != (got[i] < 0);
+    peak = std::max(peak, std::abs(int(got[i])));
+  }
+  EXPECT_NEAR(crossings, 2 * 441, 2);
+  EXPECT_NEAR(peak, 16384, 20);
+}
+
 TEST_F(RecorderTest, FailuresAreClear) {
   Recorder rec(audio);
   struct Case {

@@ -3,6 +3,7 @@
 // pause, system suspend and the tap controls; damaged or missing files end with an error completion.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -308,6 +309,8 @@ TEST_F(VideoTest, DamagedOrMissingFilesEndWithAnError) {
     EXPECT_FALSE(completed);
     EXPECT_FALSE(error.empty());
     EXPECT_EQ(linesWith(path), 1);
+    const auto& missing = rt.display().missingFiles();
+    EXPECT_NE(std::find(missing.begin(), missing.end(), path), missing.end());
     EXPECT_FALSE(player->isPlaying());
     EXPECT_EQ(rt.display().overlay().numChildren(), 0u);
   }
