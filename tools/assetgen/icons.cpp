@@ -190,6 +190,27 @@ void hand(cairo_t* cr, const Colour& fgIn, const Colour& e) {
     strokeOnly(cr, colour("white").alpha(0.7), 4);
 }
 
+// An open hand, fingers up and spread: a wave.
+void palm(cairo_t* cr, const Colour& fg, const Colour& e) {
+    const double fingers[4][3] = {{-21, -30, -0.22}, {-7, -38, -0.07}, {8, -37, 0.07}, {21, -29, 0.22}};
+    for (auto& f : fingers) {
+        cairo_save(cr);
+        cairo_translate(cr, f[0], f[1] + 22);
+        cairo_rotate(cr, f[2]);
+        roundedRect(cr, -6.5, -26, 13, 34, 6.5);
+        fe(cr, fg, e);
+        cairo_restore(cr);
+    }
+    cairo_save(cr);
+    cairo_translate(cr, -30, 14);
+    cairo_rotate(cr, -0.9);
+    roundedRect(cr, -7, -20, 14, 30, 7);
+    fe(cr, fg, e);
+    cairo_restore(cr);
+    roundedRect(cr, -26, -4, 52, 44, 18);
+    fe(cr, fg, e);
+}
+
 void book(cairo_t* cr, const Colour& fg, const Colour& e, double dy) {
     cairo_move_to(cr, 0, dy - 14);
     cairo_curve_to(cr, -14, dy - 22, -32, dy - 22, -44, dy - 14);
@@ -919,6 +940,7 @@ const std::map<std::string, IconFn>& icons() {
         {"chevron", chevron},
         {"bulb", bulb},
         {"hand", hand},
+        {"palm", palm},
         {"book_listen", bookListen},
         {"book_read", bookRead},
         {"autoswipe_on", [](cairo_t* cr, const Colour& f, const Colour& e) { autoswipe(cr, f, e, true); }},

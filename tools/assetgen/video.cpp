@@ -66,7 +66,7 @@ void drawAvatarFrame(cairo_t* cr, const Clip& c, int i) {
     setSource(cr, colour("skin"));
     cairo_set_line_width(cr, 18 * s);
     cairo_stroke(cr);
-    drawIcon(cr, "hand", ex, ey - 10 * s, 52 * s, colour("skin"), colour("ink"), wave * 40);
+    drawIcon(cr, "palm", ex, ey - 14 * s, 58 * s, colour("skin"), colour("ink"), wave * 30);
     // Head.
     cairo_new_sub_path(cr);
     cairo_arc(cr, cx, headY, r, 0, 2 * M_PI);
