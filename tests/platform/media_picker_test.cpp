@@ -12,6 +12,7 @@
 #include "platform/display.hpp"
 #include "platform/media.hpp"
 #include "platform/native.hpp"
+#include "platform/render.hpp"
 #include "platform/runtime.hpp"
 
 namespace fs = std::filesystem;
@@ -239,6 +240,35 @@ TEST_F(PickerTest, FakeLibraryAnswersAtTheNextFrame) {
   rt.step();
   EXPECT_EQ(results, 2);
   EXPECT_EQ(picked, nullptr);
+}
+
+TEST_F(PickerTest, DrawsThumbnailsOnAPanel) {
+  addPicture("red.png", 400, 300, kRed, kRed, 3);
+  addPicture("blue.png", 300, 400, kBlue, kBlue, 2);
+  addPicture("wide.png", 800, 200, kGreen, kGreen, 1);
+  media.selectPhoto(record());
+  SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, SDL_PIXELFORMAT_XRGB8888);
+  SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(target);
+  ASSERT_TRUE(sdl);
+  SDL_Surface* frame = nullptr;
+  {
+    Renderer renderer(rt.display(), sdl);
+    frame = renderer.renderToSurface(true);
+  }
+  ASSERT_TRUE(frame);
+  fs::create_directories(DAWNLING_SCREENS_DIR);
+  saveSurface(frame, std::string(DAWNLING_SCREENS_DIR) + "/platform_media_picker.png");
+  auto rgbAt = [&](const std::string& name) {
+    Bounds b = rt.display().overlay().findByName(name)->contentBounds();
+    int x = int((b.xMin + b.xMax) / 2), y = int((b.yMin + b.yMax) / 2);
+    return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(frame->pixels) + y * frame->pitch)[x] & 0xFFFFFF;
+  };
+  EXPECT_EQ(rgbAt("picker.item1"), 0x00FF00u);  // newest first
+  EXPECT_EQ(rgbAt("picker.item2"), 0x0000FFu);
+  EXPECT_EQ(rgbAt("picker.item3"), 0xFF0000u);
+  SDL_FreeSurface(frame);
+  SDL_DestroyRenderer(sdl);
+  SDL_FreeSurface(target);
 }
 
 TEST(MediaDefaults, LibraryFolderFollowsTheUserPicturesFolder) {
