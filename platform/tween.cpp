@@ -102,7 +102,8 @@ void TweenService::cancel(const TweenPtr& t) {
   if (onCancel) {
     if (auto o = t->target.lock()) rt_.guard([&] { onCancel(*o); });
   }
-  if (!updating_) compact();
+  // Dead tweens are dropped in batches (and after every update), so cancelling many stays linear.
+  if (dead_ > 32 && dead_ * 2 > tweens_.size()) compact();
 }
 
 void TweenService::cancelFor(const DisplayObject* obj) {
