@@ -77,7 +77,8 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
   Props user;                     // fields that app code hangs on the object
 
   // Size. A leaf object's is its own (unscaled) size and setting it resizes the object; a group's is the
-  // size of its children's bounds times its scale, and setting it changes the scale.
+  // size of its children's bounds (hidden children included) times its scale, and setting it changes the
+  // scale (an empty group keeps its scale).
   virtual double width() const { return width_; }
   virtual double height() const { return height_; }
   virtual void setWidth(double w);

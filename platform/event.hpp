@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -15,7 +16,9 @@ namespace platform {
 
 class DisplayObject;
 
-// Loose named values that code hangs on events and display objects (the "user fields").
+// Loose named values that code hangs on events and display objects (the "user fields"). get<T> gives the
+// fallback for a missing key or a value of another type, except that numbers (int, long, int64, double,
+// float, bool) read as any other number type.
 class Props {
  public:
   template <class T>
@@ -25,6 +28,17 @@ class Props {
     auto it = values_.find(key);
     if (it == values_.end()) return fallback;
     if (const T* v = std::any_cast<T>(&it->second)) return *v;
+    if constexpr (std::is_arithmetic_v<T>) {
+      const std::any& a = it->second;
+      if (auto* p = std::any_cast<int>(&a)) return static_cast<T>(*p);
+      if (auto* p = std::any_cast<double>(&a)) return static_cast<T>(*p);
+      if (auto* p = std::any_cast<bool>(&a)) return static_cast<T>(*p);
+      if (auto* p = std::any_cast<long>(&a)) return static_cast<T>(*p);
+      if (auto* p = std::any_cast<long long>(&a)) return static_cast<T>(*p);
+      if (auto* p = std::any_cast<float>(&a)) return static_cast<T>(*p);
+      if (auto* p = std::any_cast<unsigned>(&a)) return static_cast<T>(*p);
+      if (auto* p = std::any_cast<unsigned long>(&a)) return static_cast<T>(*p);
+    }
     return fallback;
   }
   bool has(const std::string& key) const { return values_.count(key) != 0; }

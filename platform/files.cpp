@@ -35,6 +35,14 @@ void refused(const std::string& name) {
   print("Files: refused the name \"" + name + "\" (it would leave its folder)");
 }
 
+// Why path() gave nothing: the folder is not set, or the name would leave it.
+void cannotUse(const std::string& name, const std::string& folder) {
+  if (folder.empty())
+    print("Files: no folder for \"" + name + "\"");
+  else
+    refused(name);
+}
+
 std::optional<std::string> readPrefix(const std::string& full, size_t maxBytes) {
   if (full.empty()) return std::nullopt;
   std::error_code ec;
@@ -117,7 +125,7 @@ bool Files::writeAtomic(const std::string& fullPath, const std::string& data) {
 bool Files::writeText(const std::string& name, Dir d, const std::string& text) {
   const std::string full = path(name, d);
   if (full.empty()) {
-    refused(name);
+    cannotUse(name, dir(d));
     return false;
   }
   const fs::path parent = fs::path(full).parent_path();

@@ -176,6 +176,23 @@ TEST_F(RuntimeTest, RealClockRunsUntilQuit) {
   EXPECT_GT(rt->now(), 0);
 }
 
+TEST(PropsTest, NumbersReadAsAnyNumberTypeOtherTypesFallBack) {
+  platform::Props p;
+  p.set("count", 3);
+  p.set("speed", 2.5);
+  p.set("name", std::string("ball"));
+  EXPECT_EQ(p.get<int>("count"), 3);
+  EXPECT_EQ(p.get<double>("count"), 3.0);
+  EXPECT_EQ(p.get<int>("speed"), 2);
+  EXPECT_EQ(p.get<std::string>("name"), "ball");
+  EXPECT_EQ(p.get<int>("name", -1), -1);
+  EXPECT_EQ(p.get<std::string>("count", "none"), "none");
+  EXPECT_EQ(p.get<double>("missing", 7), 7);
+  EXPECT_TRUE(p.has("count"));
+  p.erase("count");
+  EXPECT_FALSE(p.has("count"));
+}
+
 TEST(PrintTest, SinkCapturesAndRestores) {
   std::vector<std::string> lines;
   auto old = platform::setPrintSink([&](const std::string& l) { lines.push_back(l); });
