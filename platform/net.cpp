@@ -168,6 +168,7 @@ HttpReply Net::get(const std::string& url) {
   if (fakeGet) {
     reply = fakeGet(url);
     if (!reply.ok && reply.error.empty()) reply.error = "HTTP status " + std::to_string(reply.status);
+    if (!reply.ok) print("net: GET " + redact(url) + " failed: " + reply.error);
     return reply;
   }
   std::string prepared;
