@@ -187,6 +187,13 @@ bool Recorder::start(const std::string& fullPath) {
     return false;
   }
   m.sdlUp = true;
+  // The dummy driver "records" endless silence: on a machine without a sound card that is no microphone.
+  const char* driver = SDL_GetCurrentAudioDriver();
+  if (driver && std::string(driver) == "dummy") {
+    m.closeDevice();
+    m.fail("Recorder: no microphone could be opened (no sound device, only the dummy audio driver)");
+    return false;
+  }
   SDL_AudioSpec want{};
   want.freq = m.activeRate;
   want.format = AUDIO_S16SYS;

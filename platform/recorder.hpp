@@ -25,7 +25,7 @@ class Recorder {
 
   // Starts recording into fullPath (replaced when the recording stops). false, one printed line and
   // lastError() when the ending is not one of the above, a recording already runs, or no microphone can
-  // be opened.
+  // be opened (SDL's dummy driver, which only gives silence, counts as none; the disk driver is one).
   bool start(const std::string& fullPath);
   // Stops and writes the file; false (with a printed line and lastError) when nothing was recording or the
   // file cannot be written.

@@ -55,7 +55,8 @@ class VideoPlayer {
   int soundChannel() const;  // the Audio channel of the sound, 0 when there is none
   SoundPtr sound() const;    // the decoded sound track (null when the file has none)
   std::shared_ptr<Group> view() const;     // null while nothing is shown
-  std::shared_ptr<Image> picture() const;  // the Image whose pixels change each frame
+  // The Image on screen. Each new picture is a new PixelData with a new id (the old one is let go).
+  std::shared_ptr<Image> picture() const;
   bool controlsVisible() const;
 
  private:

@@ -140,6 +140,18 @@ TEST_F(RecorderTest, FailuresAreClear) {
   EXPECT_FALSE(rec.isRecording());
 }
 
+TEST_F(RecorderTest, TheDummyDriverIsNoMicrophone) {
+  audio.setFakeMicrophone(nullptr);
+  Recorder rec(audio);
+  lines.clear();
+  EXPECT_FALSE(rec.start(dir.file("test.aif")));
+  EXPECT_FALSE(rec.isRecording());
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("no microphone"), std::string::npos) << lines[0];
+  EXPECT_EQ(rec.lastError(), lines[0]);
+  EXPECT_FALSE(rec.stop());
+}
+
 TEST_F(RecorderTest, DestroyingARecorderThatRecordsWritesTheFile) {
   const std::string path = dir.file("test.aif");
   {
