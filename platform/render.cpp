@@ -248,6 +248,8 @@ PictureTexture* Renderer::Impl::pictureTexture(const PixelsPtr& px) {
     p.tex = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, px->width, px->height);
     if (p.tex) {
       SDL_UpdateTexture(p.tex, nullptr, px->argb.data(), px->width * 4);
+      const size_t n = size_t(px->width) * size_t(px->height);
+      p.opaque = std::all_of(px->argb.begin(), px->argb.begin() + n, [](uint32_t v) { return (v >> 24) == 255; });
       SDL_SetTextureBlendMode(p.tex, SDL_BLENDMODE_BLEND);
       SDL_SetTextureScaleMode(p.tex, SDL_ScaleModeLinear);
       ++stats.textureUploads;
@@ -275,11 +277,12 @@ void Renderer::Impl::drawPicture(const DisplayObject& obj, const PixelsPtr& px, 
   if (x1 <= x0 || y1 <= y0) return;
   const SDL_Rect src{x0, y0, x1 - x0, y1 - y0};
   const Bounds bx = obj.box();
-  copyQuad(pt->tex, pt->w, pt->h, src, m, bx.xMin, bx.yMin, bx.width(), bx.height(), obj.fillColor(), alpha);
+  copyQuad(pt->tex, pt->w, pt->h, src, m, bx.xMin, bx.yMin, bx.width(), bx.height(), obj.fillColor(), alpha,
+           pt->opaque);
 }
 
 void Renderer::Impl::copyQuad(SDL_Texture* tex, int texW, int texH, const SDL_Rect& src, const Affine& m, double x0,
-                              double y0, double w, double h, Color tint, double alpha) {
+                              double y0, double w, double h, Color tint, double alpha, bool opaque) {
   if (!(w > 0 && h > 0)) return;
   const SDL_Color col = colorOf(tint, alpha);
   if (col.a == 0) return;
@@ -310,16 +313,21 @@ void Renderer::Impl::copyQuad(SDL_Texture* tex, int texW, int texH, const SDL_Re
     }
     if (std::fabs(angle) < 1e-9) angle = 0;
     const SDL_FRect dst{float(c.x - ww / 2), float(c.y - hh / 2), float(ww), float(hh)};
+    // An opaque picture drawn upright at full alpha is copied without blending (much cheaper in software);
+    // rotated copies keep blending for the corners around them.
+    const bool plain = angle == 0 && flip == SDL_FLIP_NONE;
+    const SDL_BlendMode blend = opaque && plain && col.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+    SDL_SetTextureBlendMode(tex, blend);
     SDL_SetTextureColorMod(tex, col.r, col.g, col.b);
     SDL_SetTextureAlphaMod(tex, col.a);
-    if (angle == 0 && flip == SDL_FLIP_NONE)
+    if (plain)
       SDL_RenderCopyF(r, tex, &src, &dst);
     else
       SDL_RenderCopyExF(r, tex, &src, &dst, angle, nullptr, SDL_RendererFlip(flip));
     ++stats.copies;
     if (recorder) {
-      recorder->push_back(CopyOp{tex, src.x, src.y, src.w, src.h, dst.x, dst.y, dst.w, dst.h, angle, flip, col.r,
-                                 col.g, col.b, col.a});
+      recorder->push_back(CopyOp{tex, src.x, src.y, src.w, src.h, dst.x, dst.y, dst.w, dst.h, angle, flip,
+                                 int(blend), col.r, col.g, col.b, col.a});
     }
     return;
   }
@@ -335,6 +343,7 @@ void Renderer::Impl::copyQuad(SDL_Texture* tex, int texW, int texH, const SDL_Re
   // Two triangles kept apart by a zero-area one on the software renderer (see tri()).
   const SDL_Vertex sep{{-1e5f, -1e5f}, col, {0, 0}};
   const SDL_Vertex nine[9] = {v[0], v[1], v[2], sep, sep, sep, v[0], v[2], v[3]};
+  SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
   SDL_SetTextureColorMod(tex, 255, 255, 255);
   SDL_SetTextureAlphaMod(tex, 255);
   if (softwareQuirks) {

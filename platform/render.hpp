@@ -36,7 +36,8 @@ struct CopyOp {
   int srcX = 0, srcY = 0, srcW = 0, srcH = 0;
   float dstX = 0, dstY = 0, dstW = 0, dstH = 0;
   double angle = 0;
-  int flip = 0;  // SDL_RendererFlip
+  int flip = 0;   // SDL_RendererFlip
+  int blend = 1;  // SDL_BlendMode
   uint8_t r = 255, g = 255, b = 255, a = 255;
 };
 

@@ -18,6 +18,7 @@ struct PictureTexture {
   SDL_Texture* tex = nullptr;  // null when the upload failed (not retried while the pixels live)
   std::weak_ptr<const PixelData> pixels;
   int w = 0, h = 0;
+  bool opaque = false;  // every pixel has alpha 255: upright copies at full alpha need no blending
   uint64_t lastFrame = 0;
 };
 
@@ -85,7 +86,7 @@ struct Renderer::Impl {
   void drawShape(const DisplayObject& obj, const Affine& m, double alpha);
   void drawLine(const Line& l, const Affine& m, double alpha);
   void copyQuad(SDL_Texture* tex, int texW, int texH, const SDL_Rect& src, const Affine& m, double x0, double y0,
-                double w, double h, Color tint, double alpha);
+                double w, double h, Color tint, double alpha, bool opaque = false);
 
   PictureTexture* pictureTexture(const PixelsPtr& px);
   TextTexturePtr textTexture(const Text& t, double scale);
