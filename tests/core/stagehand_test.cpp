@@ -393,5 +393,23 @@ TEST_F(StagehandTest, BookModeTurnsPagesByCallAndBySwipe) {
   EXPECT_EQ(rig.sh().getCurrScene(), "a");
 }
 
+TEST(StagehandAppTest, EveryChangeButOneToTheRewardScreenIsRecordedAsTheReturnScene) {
+  AppDriverOptions o;
+  o.setup = [](App& app) {
+    registerTestScene(app, "RewardScreen", nullptr);
+    registerTestScene(app, "other", nullptr);
+  };
+  AppDriver drv(o);
+  ASSERT_TRUE(drv.waitForScene("dashboard"));
+  EXPECT_EQ(drv.loadFile("cancelTxt.txt"), "dashboard");
+  auto& sh = *drv.app().stagehand;
+  ASSERT_TRUE(sh.changeScene("RewardScreen", "fade"));
+  ASSERT_TRUE(drv.waitForScene("RewardScreen"));
+  EXPECT_EQ(drv.loadFile("cancelTxt.txt"), "dashboard");
+  ASSERT_TRUE(sh.changeScene("other"));
+  ASSERT_TRUE(drv.waitForScene("other"));
+  EXPECT_EQ(drv.loadFile("cancelTxt.txt"), "other");
+}
+
 }  // namespace
 }  // namespace dawnling::test
