@@ -242,6 +242,20 @@ TEST_P(DrawTest, SheetFramesSpritesAndTints) {
   expectProbes(s.get(), {{300, 100, kGreen}}, "sprite after 150 ms");
 }
 
+TEST_P(DrawTest, OpaquePicturesStillBlendWhereTheyMust) {
+  writePng("red.png", 100, 100, [](int, int) { return 0xFFFF0000u; });
+  display().newRect(640, 360, 1280, 720);  // white page
+  display().newImage("red.png", {.x = 300, .y = 300})->rotation = 45;
+  display().newImage("red.png", {.x = 600, .y = 300})->alpha = 0.5;
+  display().newImage("red.png", {.x = 900, .y = 300})->xScale = -1;
+  display().newImage("red.png", {.x = 1100, .y = 300});
+  auto s = frame();
+  expectProbes(s.get(),
+               {{300, 300, kRed}, {238, 238, kWhite}, {362, 362, kWhite}, {600, 300, RGB{255, 128, 128}, 3},
+                {900, 300, kRed}, {1100, 300, kRed}, {1045, 300, kWhite}},
+               "opaque pictures");
+}
+
 TEST_P(DrawTest, PicturesAreUploadedOnceAndSharedByPixels) {
   const std::string quad = quadrants();
   for (int i = 0; i < 5; ++i) display().newImage(quad, {.x = 100.0 + 120 * i, .y = 300});
