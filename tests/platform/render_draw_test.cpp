@@ -275,9 +275,6 @@ TEST_P(DrawTest, MissingPictureDrawsNothingAndGoesOn) {
   expectProbes(s.get(), {{200, 200, kBlack}, {600, 200, kWhite}}, "missing picture");
 }
 
-INSTANTIATE_TEST_SUITE_P(Renderers, DrawTest, ::testing::Values("software", "opengles2"),
-                         [](const auto& info) { return info.param; });
-
 // The window stretches the content to fill it, with separate factors across and down.
 TEST_F(RenderTest, OutputStretchesTheContentToFill) {
   struct Case {
@@ -304,7 +301,7 @@ TEST_F(RenderTest, OutputStretchesTheContentToFill) {
   }
 }
 
-TEST_F(RenderTest, SavesAPictureOfEveryKindForPeople) {
+TEST_P(DrawTest, SavesAPictureOfEveryKindForPeople) {
   const std::string quad = quadrants();
   display().newRect(640, 360, 1280, 720)->setFillColor(0.85, 0.93, 1.0);
   auto rr = display().newRoundedRect(300, 200, 360, 220, 30);
@@ -335,9 +332,13 @@ TEST_F(RenderTest, SavesAPictureOfEveryKindForPeople) {
   display().newImage(quad, {.parent = inner.get()})->xScale = 1.5;
   auto t = display().newText({.text = "Dawnling draws", .x = 640, .y = 60, .fontSize = 48});
   t->setFillColor(0.1, 0.1, 0.3);
-  saveScreen("platform_render_kinds.png");
-  EXPECT_TRUE(fs::exists(fs::path(DAWNLING_SCREENS_DIR) / "platform_render_kinds.png"));
+  const std::string name = "platform_render_kinds_" + GetParam() + ".png";
+  saveScreen(name);
+  EXPECT_TRUE(fs::exists(fs::path(DAWNLING_SCREENS_DIR) / name));
 }
+
+INSTANTIATE_TEST_SUITE_P(Renderers, DrawTest, ::testing::Values("software", "opengles2"),
+                         [](const auto& info) { return info.param; });
 
 }  // namespace
 }  // namespace rtest

@@ -106,6 +106,21 @@ TEST_F(TextTest, LinesStackDownTheBox) {
   EXPECT_GT(b.height(), 70);
 }
 
+TEST_F(TextTest, SavesAPictureOfTextForPeople) {
+  const std::string verse = "The moon climbs up the sleepy hill and every star is twinkling still";
+  const Align aligns[3] = {Align::Left, Align::Center, Align::Right};
+  for (int i = 0; i < 3; ++i) {
+    display().newRect(220 + i * 420, 250, 360, 300)->setFillColor(0.92, 0.95, 1);
+    auto t = text(verse, 220 + i * 420, 250, 30, 360, aligns[i]);
+    t->setFillColor(0.15, 0.1, 0.4);
+  }
+  auto big = text("Good night!", 640, 560, 72);
+  big->setFillColor(0.9, 0.4, 0.1);
+  big->rotation = -8;
+  saveScreen("platform_render_text.png");
+  EXPECT_GT(darkPixels(frame().get(), 40, 100, 400, 400, 120), 500);
+}
+
 // ---- pictures of the screen and of objects ------------------------------------------------------------------
 
 class CaptureTest : public RenderTest {};
