@@ -324,3 +324,70 @@ TEST_F(PopupTest, LayoutByWidthBreaksLinesAndPlacesPictures) {
 
 }  // namespace
 }  // namespace dawnling::testing
+
+namespace dawnling::testing {
+namespace {
+
+TEST_F(PopupTest, LinkButtonsPressShowAndHandDragsToTheirList) {
+  writePng(res / "art/row.png", 200, 40);
+  writePng(res / "art/rowOver.png", 200, 40);
+  auto list = app->display().newGroup();
+  std::vector<std::string> listPhases;
+  list->addEventListener("touch", [&](platform::Event& e) {
+    listPhases.push_back(e.phase);
+    return true;
+  });
+  int released = 0;
+  util::LinkParams p;
+  p.defaultImage = "art/row.png";
+  p.overImage = "art/rowOver.png";
+  p.x = 300;
+  p.y = 200;
+  p.parent = list.get();
+  p.onRelease = [&](platform::Event&) {
+    ++released;
+    return true;
+  };
+  auto link = util::newLink(*app, p);
+  auto over = link->child(1);
+  const auto touch = [&](double x, double y, const char* phase) {
+    platform::Event e;
+    e.phase = phase;
+    e.x = x;
+    e.y = y;
+    e.id = 1;
+    app->display().dispatchTouch(e);
+  };
+  touch(300, 200, "began");
+  EXPECT_FALSE(over->isVisible);
+  rt->advance(120);
+  EXPECT_TRUE(over->isVisible);
+  touch(302, 205, "moved");
+  touch(302, 205, "ended");
+  EXPECT_EQ(released, 1);
+  EXPECT_FALSE(over->isVisible);
+  EXPECT_EQ(listPhases, (std::vector<std::string>{"began", "moved", "ended"}));
+  // A drag of more than 10 units is the list's, not a press.
+  touch(300, 200, "began");
+  touch(300, 215, "moved");
+  rt->advance(150);
+  EXPECT_FALSE(over->isVisible);
+  touch(300, 200, "ended");
+  EXPECT_EQ(released, 1);
+}
+
+TEST_F(PopupTest, ALinkOpensTheAddressItCarries) {
+  std::vector<std::string> opened;
+  app->native->openUrlHook = [&](const std::string& url) { opened.push_back(url); };
+  auto obj = app->display().newRect(10, 10, 5, 5);
+  platform::Event e;
+  e.target = obj;
+  util::aLink(*app, e);
+  EXPECT_TRUE(printedLine("no link found"));
+  obj->user.set<std::string>("link", "https://example.org/page");
+  util::aLink(*app, e);
+  EXPECT_EQ(opened, (std::vector<std::string>{"https://example.org/page"}));
+}
+
+}  // namespace
+}  // namespace dawnling::testing
