@@ -53,6 +53,7 @@ class Value {
   Value operator[](const char* key) const { return (*this)[std::string_view(key)]; }
   // An array's element (from 0), or null.
   Value operator[](size_t index) const;
+  Value operator[](int index) const { return index < 0 ? Value() : (*this)[size_t(index)]; }
   bool has(std::string_view key) const;
   std::vector<std::string> keys() const;   // an object's member names, in sorted order
   std::vector<Value> items() const;        // an array's elements, or an object's member values

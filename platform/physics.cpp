@@ -304,7 +304,8 @@ double Body::mass() const { return body_ ? body_->GetMass() : 0; }
 Physics::Physics(Runtime& rt)
     : rt_(rt),
       recorder_(std::make_unique<ContactRecorder>(*this)),
-      world_(std::make_unique<b2World>(b2Vec2(float(gravity_.x), float(gravity_.y)))) {
+      world_(std::make_unique<b2World>(b2Vec2(0, 0))) {
+  world_->SetGravity(b2Vec2(float(gravity_.x), float(gravity_.y)));  // members after world_ are set by now
   world_->SetContactListener(recorder_.get());
   hook_ = rt_.addHook(Phase::Physics, [this](double) { frame(); });
 }
@@ -587,7 +588,11 @@ void Physics::pullMovedObjects() {
     b2Vec2 p(float(toM(obj->x)), float(toM(obj->y)));
     float angle = float(obj->rotation / kDegPerRad);
     b->body_->SetTransform(p, angle);
-    if (b->body_->GetType() == b2_dynamicBody) b->body_->SetAwake(true);
+    if (b->body_->GetType() == b2_staticBody) {
+      wakeAround(*b->body_);
+    } else {
+      b->body_->SetAwake(true);
+    }
     b->lastX_ = obj->x;
     b->lastY_ = obj->y;
     b->lastRotation_ = obj->rotation;
@@ -597,16 +602,37 @@ void Physics::pullMovedObjects() {
   }
 }
 
+// Box2D never updates contacts between a static body and a sleeping one, so a static body moved by code
+// wakes the bodies it now overlaps (and those it touched before).
+void Physics::wakeAround(b2Body& moved) {
+  struct Waker : b2QueryCallback {
+    const b2Body* self;
+    bool ReportFixture(b2Fixture* f) override {
+      if (f->GetBody() != self) f->GetBody()->SetAwake(true);
+      return true;
+    }
+  } waker;
+  waker.self = &moved;
+  for (b2Fixture* f = moved.GetFixtureList(); f; f = f->GetNext()) {
+    for (int32 child = 0; child < f->GetShape()->GetChildCount(); ++child) {
+      b2AABB box;
+      f->GetShape()->ComputeAABB(&box, moved.GetTransform(), child);
+      world_->QueryAABB(&waker, box);
+    }
+  }
+  for (b2ContactEdge* ce = moved.GetContactList(); ce; ce = ce->next) ce->other->SetAwake(true);
+}
+
 void Physics::pushBodiesToObjects() {
   for (const BodyPtr& b : bodies_) {
     ObjectPtr obj = b->object_.lock();
     if (!obj || !b->body_->IsEnabled()) continue;
     b2Vec2 p = b->body_->GetPosition();
     float angle = b->body_->GetAngle();
-    if (p.x == b->syncedX_ && p.y == b->syncedY_ && angle == b->syncedAngle_) continue;
-    obj->x = toPt(p.x);
-    obj->y = toPt(p.y);
-    obj->rotation = angle * kDegPerRad;
+    // Only what moved is written, so a value that code set exactly stays exact.
+    if (p.x != b->syncedX_) obj->x = toPt(p.x);
+    if (p.y != b->syncedY_) obj->y = toPt(p.y);
+    if (angle != b->syncedAngle_) obj->rotation = angle * kDegPerRad;
     b->lastX_ = obj->x;
     b->lastY_ = obj->y;
     b->lastRotation_ = obj->rotation;

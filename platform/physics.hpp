@@ -60,7 +60,7 @@ struct Shape {
   double radius = 0;                  // Circle
   double offsetX = 0, offsetY = 0;    // Box and Circle: centre relative to the body's origin
   double angle = 0;                   // Box: degrees clockwise
-  std::vector<Point> points;          // Polygon: convex, 3 to 8 corners; Chain: 2 or more points
+  std::vector<Point> points{};        // Polygon: convex, 3 to 8 corners; Chain: 2 or more points
   bool loop = false;                  // Chain: joins the last point to the first
 
   // The object's drawn rectangle (its size times its scale, centred where the object is drawn).
@@ -74,11 +74,11 @@ struct Shape {
 
 struct BodyParams {
   BodyType type = BodyType::Dynamic;
-  std::vector<Shape> shapes;  // none: one Shape::objectBox()
+  std::vector<Shape> shapes{};  // none: one Shape::objectBox()
   double density = 1;         // kg per square metre
   double friction = 0.3;
   double bounce = 0;          // restitution
-  CollisionFilter filter;
+  CollisionFilter filter{};
   bool isSensor = false;      // reports collisions, pushes nothing
 };
 
@@ -195,6 +195,7 @@ class Physics {
   void removeDeparted();
   void pullMovedObjects();
   void pushBodiesToObjects();
+  void wakeAround(b2Body& moved);
   void deliver();
   bool makeShapes(Body& body, DisplayObject& obj, const BodyParams& params);
   double toM(double points) const { return points / scale_; }
