@@ -10,6 +10,7 @@
 #include "platform/display.hpp"
 #include "platform/physics.hpp"
 #include "platform/runtime.hpp"
+#include "platform/tween.hpp"
 
 namespace platform {
 namespace {
@@ -217,6 +218,23 @@ TEST_F(PhysicsTest, ObjectsMovedByCodeCarryTheirBodies) {
   rt.step();
   EXPECT_TRUE(body->isAwake());
   EXPECT_GT(b->y, 100);
+}
+
+TEST_F(PhysicsTest, ATweenedKinematicBodyCarriesWhatRestsOnIt) {
+  // The moving hoop: a kinematic shelf tweened up by 100 lifts the ball lying on it.
+  auto shelf = rt.display().newRect(300, 400, 200, 10);
+  auto shelfBody = physics.addBody(shelf, {.type = BodyType::Kinematic});
+  auto b = ball(300, 380);
+  physics.addBody(b, {.shapes = {Shape::circle(10)}});
+  physics.start();
+  steps(120);
+  ASSERT_NEAR(b->y, 385, 1.0);
+  rt.tweens().to(shelf, TweenParams{.time = 1000, .y = 300});
+  steps(62);
+  EXPECT_EQ(shelf->y, 300);  // the tween's exact end
+  EXPECT_NEAR(shelfBody->position().y, 300, 1e-3);
+  steps(30);
+  EXPECT_NEAR(b->y, 300 - 5 - 10, 1.0);
 }
 
 TEST_F(PhysicsTest, MovingAStaticBodyWakesWhatRestsOnIt) {
