@@ -256,6 +256,23 @@ TEST_P(DrawTest, OpaquePicturesStillBlendWhereTheyMust) {
                "opaque pictures");
 }
 
+TEST_P(DrawTest, ObjectPicturesAreCroppedAndKeepTransparency) {
+  auto g = display().newGroup();
+  g->x = 500;
+  g->y = 300;
+  display().newCircle(0, 0, 50, g.get())->setFillColor(1, 0, 0);
+  display().newRect(30, 0, 60, 20, g.get())->setFillColor(0, 0, 1, 0.5);
+  SurfacePtr s(renderer().renderObjectToSurface(*g));
+  ASSERT_TRUE(s);
+  EXPECT_EQ(s->w, 110);
+  EXPECT_EQ(s->h, 100);
+  EXPECT_TRUE(near(pixel(s.get(), 40, 50), kRed, 2));
+  EXPECT_EQ(alphaAt(s.get(), 40, 50), 255);
+  EXPECT_EQ(alphaAt(s.get(), 2, 2), 0);
+  EXPECT_TRUE(near(pixel(s.get(), 105, 50), kBlue, 3)) << "half-transparent blue keeps its colour";
+  EXPECT_NEAR(alphaAt(s.get(), 105, 50), 128, 2);
+}
+
 TEST_P(DrawTest, PicturesAreUploadedOnceAndSharedByPixels) {
   const std::string quad = quadrants();
   for (int i = 0; i < 5; ++i) display().newImage(quad, {.x = 100.0 + 120 * i, .y = 300});
