@@ -47,6 +47,11 @@ class Alert;
 // List modules (lists/), held app-wide; null until the lists are there.
 class ScrollClass;
 class Horizontalscroll;
+class HorizontalscrollRecording;
+class HorizontalscrollWeb;
+class HorizontalscrollWebOffline;
+class RView;
+class ScrollView1;
 
 using platform::CollisionFilter;
 
@@ -123,6 +128,12 @@ class App {
   std::shared_ptr<Alert> AlertObj;  // shell: may be null
   std::shared_ptr<ScrollClass> scrollVariable;         // lists: may be null
   std::shared_ptr<Horizontalscroll> hScrollViewGlobal;  // lists: may be null
+  // The other list modules, loaded on first use by their load(App&) (lists/): each keeps its state here.
+  std::shared_ptr<HorizontalscrollRecording> horizontalscrollRecording;
+  std::shared_ptr<HorizontalscrollWeb> horizontalscrollWeb;
+  std::shared_ptr<HorizontalscrollWebOffline> horizontalscrollWebOffline;
+  std::shared_ptr<dawnling::RView> RView;
+  std::shared_ptr<ScrollView1> scrollView1;
   sqlite3* db = nullptr;  // "DWL.db" in the documents folder, opened in stage 1; closed on exit or by ~App
 
   // Closes db (if open); safe to call twice.
