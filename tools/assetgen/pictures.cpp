@@ -313,19 +313,104 @@ const std::map<std::string, std::function<void(Ctx&)>>& recipes() {
     return m;
 }
 
-// Overlays of the indented lines: icon=, text= or shape= with pixel positions.
+// "x,y x,y ..." -> points.
+std::vector<std::pair<double, double>> points(const std::string& s) {
+    std::vector<std::pair<double, double>> out;
+    for (const auto& tok : splitWs(s)) {
+        auto c = tok.find(',');
+        if (c == std::string::npos) throw DescError("a point is written x,y: '" + tok + "'");
+        out.push_back({std::stod(tok.substr(0, c)), std::stod(tok.substr(c + 1))});
+    }
+    return out;
+}
+
+// A closed path through the points; smooth: curves through the midpoints of the sides (a soft blob).
+void polyPath(cairo_t* cr, const std::vector<std::pair<double, double>>& pts, bool smooth, bool closed) {
+    if (pts.size() < 2) throw DescError("a poly or line needs at least two points");
+    cairo_new_path(cr);
+    if (!smooth || pts.size() < 3) {
+        cairo_move_to(cr, pts[0].first, pts[0].second);
+        for (size_t i = 1; i < pts.size(); ++i) cairo_line_to(cr, pts[i].first, pts[i].second);
+        if (closed) cairo_close_path(cr);
+        return;
+    }
+    size_t n = pts.size();
+    auto mid = [&](size_t i) {
+        auto a = pts[i % n], b = pts[(i + 1) % n];
+        return std::pair<double, double>{(a.first + b.first) / 2, (a.second + b.second) / 2};
+    };
+    if (closed) {
+        auto m0 = mid(0);
+        cairo_move_to(cr, m0.first, m0.second);
+        for (size_t i = 1; i <= n; ++i) {
+            auto c = pts[i % n], m = mid(i);
+            // A quadratic curve through the corner, as a cubic.
+            double x0, y0;
+            cairo_get_current_point(cr, &x0, &y0);
+            cairo_curve_to(cr, x0 + 2.0 / 3 * (c.first - x0), y0 + 2.0 / 3 * (c.second - y0),
+                           m.first + 2.0 / 3 * (c.first - m.first), m.second + 2.0 / 3 * (c.second - m.second),
+                           m.first, m.second);
+        }
+        cairo_close_path(cr);
+    } else {
+        cairo_move_to(cr, pts[0].first, pts[0].second);
+        for (size_t i = 1; i + 1 < n; ++i) {
+            auto c = pts[i];
+            auto m = i + 2 < n ? mid(i) : pts[n - 1];
+            double x0, y0;
+            cairo_get_current_point(cr, &x0, &y0);
+            cairo_curve_to(cr, x0 + 2.0 / 3 * (c.first - x0), y0 + 2.0 / 3 * (c.second - y0),
+                           m.first + 2.0 / 3 * (c.first - m.first), m.second + 2.0 / 3 * (c.second - m.second),
+                           m.first, m.second);
+        }
+    }
+}
+
+// Overlays of the indented lines: icon=, text= or shape= with pixel positions. Shapes: the boxed ones
+// (circle, pill, square, round, cloud: w= h= centred on x= y=, turned by rot= degrees about their centre),
+// poly (pts="x,y ..." in picture pixels, closed; smooth=yes rounds it), line (pts=, stroked with edge=
+// and edgewidth=, smooth=yes curves it) and arc (r=, from= to= degrees clockwise from 3 o'clock, stroked).
 void overlay(Canvas& cv, const Fields& o) {
     cairo_t* cr = cv.cr;
     double x = o.num("x", cv.w / 2.0), y = o.num("y", cv.h / 2.0);
     if (o.has("shape")) {
-        double w = o.num("w", 100), h = o.num("h", 50);
-        shapePath(cr, o.get("shape"), x - w / 2, y - h / 2, w, h);
-        if (o.get("shadow", "no") == "yes") softShadow(cr, 0, 3, 4, 0.18);
+        std::string shape = o.get("shape");
         Colour fill = col(o, "fill", "white");
-        if (o.get("soft", "no") == "yes")
-            fillSoft(cr, fill, o.num("edgewidth", 3));
-        else
-            fillFlat(cr, fill, col(o, "edge", "grey"), o.num("edgewidth", 3));
+        Colour edge = col(o, "edge", "grey");
+        double ew = o.num("edgewidth", 3);
+        bool smooth = o.get("smooth", "no") == "yes";
+        cairo_save(cr);
+        if (o.has("rot")) {
+            cairo_translate(cr, x, y);
+            cairo_rotate(cr, o.num("rot", 0) * M_PI / 180);
+            cairo_translate(cr, -x, -y);
+        }
+        if (shape == "line" || shape == "arc") {
+            if (shape == "line")
+                polyPath(cr, points(o.get("pts")), smooth, false);
+            else {
+                cairo_new_path(cr);
+                cairo_arc(cr, x, y, o.num("r", 20), o.num("from", 0) * M_PI / 180, o.num("to", 180) * M_PI / 180);
+            }
+            setSource(cr, edge);
+            cairo_set_line_width(cr, ew);
+            cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+            cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+            cairo_stroke(cr);
+        } else {
+            if (shape == "poly") {
+                polyPath(cr, points(o.get("pts")), smooth, true);
+            } else {
+                double w = o.num("w", 100), h = o.num("h", 50);
+                shapePath(cr, shape, x - w / 2, y - h / 2, w, h);
+            }
+            if (o.get("shadow", "no") == "yes") softShadow(cr, 0, 3, 4, 0.18);
+            if (o.get("soft", "no") == "yes")
+                fillSoft(cr, fill, ew);
+            else
+                fillFlat(cr, fill, edge, ew);
+        }
+        cairo_restore(cr);
     }
     if (o.has("icon")) {
         drawIcon(cr, o.get("icon"), x, y, o.num("size", 60), col(o, "fill", "sun"), col(o, "edge", "ink"), o.num("rot", 0));
@@ -370,6 +455,8 @@ void drawSheet(Canvas& cv, const PictureJob& job) {
         it->second(c);
         cairo_restore(cv.cr);
     }
+    // Overlays of a sheet are in the whole sheet's pixels (frame 2 of a 2x1 sheet starts at x = width / 2).
+    for (const auto& o : job.entry.extra) overlay(cv, o);
 }
 
 // The pressed look, made from the finished picture: a little smaller, darker, with a warm glow.
