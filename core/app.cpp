@@ -13,6 +13,7 @@
 #include "core/ui.hpp"
 #include "platform/files.hpp"
 #include "core/utility.hpp"
+#include "lists/lists.hpp"
 #include "platform/audio.hpp"
 #include "platform/display.hpp"
 #include "platform/files.hpp"
@@ -91,6 +92,7 @@ std::vector<std::string> App::sceneNames() const {
 
 void App::installModules() {
   // Each area adds one call here when its scenes exist (for example shell::install(*this)).
+  lists::install(*this);
 }
 
 void App::start() {
