@@ -44,6 +44,7 @@ App::~App() {
   // platform services go last, with the members. Nothing the App started may fire after it is gone.
   stagehand.reset();
   AlertObj.reset();
+  coins.reset();
   tips.reset();
   hudObj.reset();
   scrollVariable.reset();

@@ -44,6 +44,7 @@ class ParentGateController;
 class Hud;
 class Tips;
 class Alert;
+class Coins;
 // List modules (lists/), held app-wide; null until the lists are there.
 class ScrollClass;
 class Horizontalscroll;
@@ -126,6 +127,7 @@ class App {
   std::shared_ptr<Hud> hudObj;    // shell: may be null
   std::shared_ptr<Tips> tips;     // shell: may be null
   std::shared_ptr<Alert> AlertObj;  // shell: may be null
+  std::shared_ptr<Coins> coins;     // shell: the daily coin reward module (hooks.loadCoins); may be null
   std::shared_ptr<ScrollClass> scrollVariable;         // lists: may be null
   std::shared_ptr<Horizontalscroll> hScrollViewGlobal;  // lists: may be null
   // The other list modules, loaded on first use by their load(App&) (lists/): each keeps its state here.
