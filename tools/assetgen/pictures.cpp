@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "draw.hpp"
+#include "props.hpp"
 #include "scenes.hpp"
 #include "util.hpp"
 
@@ -305,10 +306,13 @@ void bar(Ctx& c) {
 
 void sceneRecipe(Ctx& c) { drawScene(c.cv.cr, c.f, c.x0, c.y0, c.w, c.h, c.frame, c.frames); }
 
+void propRecipe(Ctx& c) { drawProp(c.cv.cr, c.f, c.x0, c.y0, c.w, c.h, c.frame, c.frames); }
+
 const std::map<std::string, std::function<void(Ctx&)>>& recipes() {
     static const std::map<std::string, std::function<void(Ctx&)>> m = {
         {"button", button}, {"icon", iconRecipe}, {"panel", panel}, {"title", title},
         {"thumb", thumb},   {"cover", cover},     {"bar", bar},     {"scene", sceneRecipe},
+        {"prop", propRecipe},
     };
     return m;
 }
