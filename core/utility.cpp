@@ -171,7 +171,19 @@ void Utility::playBtnSound() { btnChannel_ = playOnce(btnSound_, 0); }
 
 void Utility::playPopupSound() { popupChannel_ = playOnce(popupSound_, 0); }
 
-void Utility::playJingle() { jingleChannel_ = playOnce(jingleSound_, -1); }
+void Utility::playJingle() {
+  if (!app_.audio || !jingleSound_) return;
+  // One jingle at a time: a jingle still playing is stopped before the new one starts.
+  if (jinglePlaying_ && jingleChannel_ > 0) app_.audio->stop(jingleChannel_);
+  platform::PlayOptions o;
+  o.loops = -1;
+  auto token = ++jingleToken_;
+  o.onComplete = [this, token](int, bool) {
+    if (token == jingleToken_) jinglePlaying_ = false;
+  };
+  jingleChannel_ = app_.audio->play(jingleSound_, o);
+  jinglePlaying_ = jingleChannel_ > 0;
+}
 
 void Utility::pauseJingle() {
   if (app_.audio && jingleChannel_ > 0) app_.audio->pause(jingleChannel_);

@@ -202,6 +202,8 @@ class Utility {
   double wordPos_[4] = {0, 0, 0, 0};
   platform::SoundPtr btnSound_, popupSound_, jingleSound_;
   int btnChannel_ = 0, popupChannel_ = 0, jingleChannel_ = 0;
+  bool jinglePlaying_ = false;
+  uint64_t jingleToken_ = 0;
   ReadingCounter readingCounter_;
   std::unique_ptr<platform::VideoPlayer> player_;
 

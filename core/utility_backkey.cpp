@@ -124,8 +124,8 @@ void Utility::backAction() {
     if (app_.animblock) return;
     app_.animblock = true;
     timers.performWithDelay(100, [this] { app_.animblock = false; });
-    if (hudblock) timers.pause(hudblock);
     if (!app_.native) return;
+    if (hudblock) timers.pause(hudblock);
     app_.native->showAlert("Exit", "Are you sure you want to exit?", {"Yes", "No"}, [this](int index) {
       if (hudblock) app_.runtime.timers().resume(hudblock);
       if (index == 1) app_.native->requestExit();

@@ -180,6 +180,16 @@ TEST_F(UtilityTest, JingleAndItsRestart) {
   EXPECT_TRUE(audio.isPaused(ch));
   u.resumeJingle();
   EXPECT_FALSE(audio.isPaused(ch));
+  // Playing it again replaces it: one jingle at a time.
+  const auto active = [&] {
+    int n = 0;
+    for (int c = 1; c <= platform::Audio::kChannels; ++c) n += audio.isActive(c) ? 1 : 0;
+    return n;
+  };
+  int before = active();
+  u.playJingle();
+  EXPECT_TRUE(audio.isActive(u.jingleChannel()));
+  EXPECT_EQ(active(), before);
   // A scene stopped all sound: the jingle starts again.
   audio.stopAll();
   app->mainSoundPlayed = false;
