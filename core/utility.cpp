@@ -24,7 +24,8 @@ platform::TweenParams slideTo(double ms, double y) {
 }
 }  // namespace
 
-Utility::Utility(App& app) : app_(app), readingCounter_(app.files()) {
+Utility::Utility(App& app)
+    : app_(app), readingCounter_(app.files()), ownTimers_(std::make_unique<platform::TaskGroup>(app.runtime)) {
   // 1. The page-shortcut strip is a module of the shell; it fills `shotcuts` when it loads.
   // 2. The design scale factors.
   auto& display = app_.display();
@@ -53,9 +54,7 @@ Utility::~Utility() {
   app_.runtime.removeEventListener("system", systemListener_);
   app_.runtime.removeEventListener("key", keyListener_);
   removeblocklis();
-  auto& timers = app_.runtime.timers();
-  for (auto* t : {&holdTimer_, &recordingTimer_, &hudblock})
-    if (*t) timers.cancel(*t);
+  ownTimers_->cancelAll();
   if (popup_) popup_->Destroy();
   if (holdMarker_) holdMarker_->removeSelf();
   if (app_.audio) {
@@ -73,6 +72,10 @@ void Utility::loadSounds() {
   btnSound_ = load("audio/Button_HomeHelp");
   popupSound_ = load("audio/cowbell");
   jingleSound_ = load("audio/backgroundmusic");
+}
+
+platform::TimerPtr Utility::later(double ms, std::function<void()> fn) {
+  return ownTimers_->add(app_.runtime.timers().performWithDelay(ms, std::move(fn)));
 }
 
 // --- Pictures, sprite sheets and text ---

@@ -237,6 +237,9 @@ class Utility {
   void leaveArtEditor();
   void leaveStoryPage(const std::string& scene);
 
+  // A one-shot timer of the toolbox: cancelled with the toolbox, so none runs after it is gone.
+  platform::TimerPtr later(double ms, std::function<void()> fn);
+  std::unique_ptr<platform::TaskGroup> ownTimers_;
   void createTables();
   void loadSounds();
   int playOnce(const platform::SoundPtr& s, int loops);

@@ -37,10 +37,10 @@ bool Utility::onKey(platform::Event& e) {
   auto& timers = app_.runtime.timers();
   addblocklis();
   if (hudblock) timers.cancel(hudblock);
-  hudblock = timers.performWithDelay(310, [this] { removeblocklis(); });
+  hudblock = later(310, [this] { removeblocklis(); });
   if (e.keyName != "back" || e.phase != "down") return false;
   if (hud) hud->hidehud();
-  if (!app_.animblock && !isRewardScreen) timers.performWithDelay(150, [this] { backAction(); });
+  if (!app_.animblock && !isRewardScreen) later(150, [this] { backAction(); });
   return true;
 }
 
@@ -64,7 +64,7 @@ void Utility::leaveToHome(const std::string& sceneLeft) {
   if (hud) hud->setShowOptions(false);
   app_.stagehand->changeScene("dashboard", "fade");
   if (sceneLeft != "aboutus" && sceneLeft != "RewardScreen")
-    app_.runtime.timers().performWithDelay(100, [this] { app_.showInterstitialAdd(); });
+    later(100, [this] { app_.showInterstitialAdd(); });
 }
 
 void Utility::leaveArtEditor() {
@@ -76,9 +76,8 @@ void Utility::leaveArtEditor() {
       app_.database->updateMyGalleryPageColored(*page);
     }
   }
-  auto& timers = app_.runtime.timers();
-  timers.performWithDelay(50, [this] { app_.stagehand->changeScene("mygallery", "fade"); });
-  timers.performWithDelay(100, [this] {
+  later(50, [this] { app_.stagehand->changeScene("mygallery", "fade"); });
+  later(100, [this] {
     if (auto* m = app_.stagehand->module("mygalleryview"); m && m->hasClean1) m->clean1();
   });
 }
@@ -108,7 +107,7 @@ void Utility::leaveStoryPage(const std::string& scene) {
   if (app_.loader) app_.loader->unloadAllAudio();
   if (hud) hud->setShowOptions(false);
   app_.stagehand->changeScene("dashboard", "fade");
-  app_.runtime.timers().performWithDelay(100, [this] { app_.showInterstitialAdd(); });
+  later(100, [this] { app_.showInterstitialAdd(); });
 }
 
 void Utility::backAction() {
@@ -123,7 +122,7 @@ void Utility::backAction() {
   if (scene == "dashboard" || scene == "main") {
     if (app_.animblock) return;
     app_.animblock = true;
-    timers.performWithDelay(100, [this] { app_.animblock = false; });
+    later(100, [this] { app_.animblock = false; });
     if (!app_.native) return;
     if (hudblock) timers.pause(hudblock);
     app_.native->showAlert("Exit", "Are you sure you want to exit?", {"Yes", "No"}, [this](int index) {
@@ -184,7 +183,7 @@ void Utility::backAction() {
       }
       if (recorder) recorder->clean2();
       sh.changeScene("dashboard", "fade");
-      timers.performWithDelay(150, [this] { app_.showInterstitialAdd(); });
+      later(150, [this] { app_.showInterstitialAdd(); });
     }
   } else if (scene == "RewardScreen") {
     static const char* const kReturns[] = {"matchThemUpLevel", "basketGameLevel", "basketballgame", "matchThemUp",

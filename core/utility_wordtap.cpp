@@ -104,7 +104,6 @@ bool Utility::playSpell(platform::Event& event) {
     removeHoldMarker();
     return true;
   }
-  auto& timers = app_.runtime.timers();
 
   if (event.phase == "began") {
     if (popupShown_) {
@@ -114,7 +113,7 @@ bool Utility::playSpell(platform::Event& event) {
     if (event.target) makeHoldMarker(*event.target);
     pressTime_ = event.time;
     cancelHold();
-    holdTimer_ = timers.performWithDelay(kHoldMs, [this, text, hintWord] {
+    holdTimer_ = later(kHoldMs, [this, text, hintWord] {
       holdTimer_.reset();
       if (!popupShown_) PopUpDictionary(ExtractAlphabets(text));
       if (showHelpForReadMySelf && hintWord && hud) hud->removeHelpForWordS2();
@@ -147,7 +146,7 @@ bool Utility::playSpell(platform::Event& event) {
     tintedRestColour_ = rest;
     canPlay = false;
     std::weak_ptr<platform::Text> weakWord = word;
-    recordingTimer_ = timers.performWithDelay(app_.loader->getAudioDuration(file),
+    recordingTimer_ = later(app_.loader->getAudioDuration(file),
                                               [this, file, weakWord, rest] { endOfWordRecording(file, weakWord, rest); });
     if (app_.pauseAllPackage) app_.pauseAllPackage->add(recordingTimer_);
     return true;
@@ -178,7 +177,7 @@ void Utility::endOfWordRecording(const std::string& file, std::weak_ptr<platform
   tintedWord_.reset();
   const std::string scene = app_.stagehand ? app_.stagehand->getCurrScene() : "";
   if (scene == "story3shot1" && !canPlay) {
-    app_.runtime.timers().performWithDelay(50, [this] {
+    later(50, [this] {
       if (loadFile1("showTutS1.txt", 0) != 0 || !app_.stagehand) return;
       if (auto* page = app_.stagehand->loaded<Story3shot1Link>("story3shot1")) page->myTipRelease();
     });
@@ -213,7 +212,7 @@ void Utility::playWordForHelp(const std::shared_ptr<platform::Text>& text, std::
   }
   if (text) text->setFillColor(kTint);
   std::weak_ptr<platform::Text> weak = text;
-  auto t = app_.runtime.timers().performWithDelay(length, [this, weak, file, done] {
+  auto t = later(length, [this, weak, file, done] {
     if (auto w = weak.lock()) w->setFillColor(platform::rgb255(255, 255, 255));
     if (app_.loader) app_.loader->unloadAudio(file);
     canPlay = true;
