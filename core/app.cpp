@@ -24,6 +24,7 @@
 #include "platform/services.hpp"
 #include "platform/timer.hpp"
 #include "platform/tween.hpp"
+#include "shell/hud.hpp"
 
 namespace dawnling {
 
@@ -93,6 +94,7 @@ std::vector<std::string> App::sceneNames() const {
 
 void App::installModules() {
   // Each area adds one call here when its scenes exist (for example shell::install(*this)).
+  installHud(*this);
   lists::install(*this);
 }
 

@@ -3,6 +3,7 @@
 // settles the jingle. The first feature tap of a visit wins; outside links pass the parental gate first.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -37,6 +38,8 @@ class Dashboard : public SceneModule {
  private:
   // Runs `open` after the parental gate, with the like/rate timing and analytics.
   bool outsideLink(const std::string& feature, std::function<void()> open);
+  // False once the module is released, for the like and rate timers that outlive the visit.
+  std::shared_ptr<bool> visit_ = std::make_shared<bool>(true);
 };
 
 }  // namespace dawnling

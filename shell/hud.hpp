@@ -6,12 +6,14 @@
 // that scene's display; Destroy only empties and forgets it.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "core/ui.hpp"
 #include "core/utility_hooks.hpp"
 #include "platform/audio.hpp"
 #include "platform/display.hpp"
@@ -22,9 +24,7 @@
 namespace dawnling {
 
 class App;
-class UiButton;
 class ScreenBtnControl;
-using UiButtonPtr = std::shared_ptr<UiButton>;
 
 // What the bar reads and calls on a story page ("story3shot1" .. "story3shot10"). Each page module derives
 // from it; the bar finds the page on screen with `stagehand.loaded<StoryPageLink>(name)`.
@@ -76,7 +76,8 @@ class Hud : public HudLink, public std::enable_shared_from_this<Hud> {
   void mainBtnInvisibleForMygallery();
   void mainBtnVisibleForMygallery();
   bool getshowOptions() const { return showOptions; }
-  // The game sound buttons of the current bar; null when none has been built since the last Destroy.
+  // The game sound buttons of the current bar. When none has been built since the last Destroy, a hidden
+  // stand-in that lies in no display (never null, so a game's check before a sound cannot fault).
   platform::ObjectPtr getSoundOnBtn() const;
   platform::ObjectPtr getSoundOffBtn() const;
   // The scene help button (an option slot; beside the hidden Main in the colouring, gallery and recorder
@@ -196,6 +197,7 @@ class Hud : public HudLink, public std::enable_shared_from_this<Hud> {
   Callback helpOnClose_;
   platform::ObjectPtr helpCard_, helpDim_, helpLongTap_, helpMeaning_;
   UiButtonPtr helpCloseBtn_;
+  platform::ListenerId dimTouch_ = 0, dimTap_ = 0;
   platform::TweenPtr helpFirstShrink_, helpLatestTween_;
   platform::TimerPtr helpTimer_;
   // Word hints.
@@ -203,7 +205,7 @@ class Hud : public HudLink, public std::enable_shared_from_this<Hud> {
   platform::TweenPtr wordHandTween_;
   platform::ObjectPtr longTapHand_, longTapPicture_;
   platform::TweenPtr longTapHandTween_;
-  platform::TimerPtr wordHandRepeat_, longTapRepeat_;
+  uint64_t jumpToken_ = 0;
 
   // A button of the bar: default and pressed pictures, placed, with its release action.
   UiButtonPtr makeButton(const std::string& file, const std::string& over, double x, double y,
@@ -217,12 +219,15 @@ class Hud : public HudLink, public std::enable_shared_from_this<Hud> {
   void homeRelease();
   bool readToMeInForce() const;
   StoryPageLink* pageOnScreen() const;
+  platform::ObjectPtr absentButton() const;
+  mutable platform::GroupPtr absent_;
 
   void openHelpCard();
   void helpStageLongTap();
   void helpStageMeaning();
   void closeHelpCard();
-  void pulseWordHand(const platform::ObjectPtr& hand, double from, platform::TweenPtr& tween, platform::TimerPtr& repeat);
+  // The word hints' pulse: from `from` down to 0.8 in 1400 ms, again and again from `from`.
+  void pulseHint(const platform::ObjectPtr& hand, double from, platform::TweenPtr Hud::*slot);
 };
 
 // Registers the control bar's and the tips object's factories and the home menu scene with the App.
