@@ -75,7 +75,9 @@ std::shared_ptr<platform::Image> MomentumList::picture(const std::string& path, 
     const std::string full = app_.files().path(path, platform::Dir::Temporary);
     if (full.empty()) {
       platform::print(config_.name + ": refused picture name \"" + path + "\"");
-      return display().newImage("");
+      auto empty = std::make_shared<platform::Image>();
+      display().stage().insert(empty);
+      return empty;
     }
     return display().newImage(full);
   }

@@ -1,0 +1,81 @@
+// Shared fixture of the list tests: the whole app booted headless to its first scene (so the toolbox and the
+// list modules of the start-up are there), with touches injected between frames and frames stepped by hand.
+#pragma once
+
+// GCC 12 flags designated initializers that leave out fields with default values.
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/app.hpp"
+#include "core/utility.hpp"
+#include "lists/RView.hpp"
+#include "lists/horizontalscroll.hpp"
+#include "lists/horizontalscrollRecording.hpp"
+#include "lists/horizontalscrollWeb.hpp"
+#include "lists/horizontalscrollWebOffline.hpp"
+#include "lists/momentumList.hpp"
+#include "lists/scrollClass.hpp"
+#include "lists/scrollView1.hpp"
+#include "platform/display.hpp"
+#include "platform/files.hpp"
+#include "platform/runtime.hpp"
+#include "tests/support/app_driver.hpp"
+
+namespace dawnling::listtest {
+
+using Step = MomentumList::Step;
+
+// The page strip's pictures (180 x 120 each).
+inline std::vector<std::string> thumbs(int n) {
+  std::vector<std::string> v;
+  for (int i = 1; i <= n; ++i) v.push_back("art/UI/story" + std::to_string((i - 1) % 10 + 1) + "free.png");
+  return v;
+}
+
+class ListsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    driver = std::make_unique<test::AppDriver>();
+    ASSERT_TRUE(driver->waitForScene("dashboard"));
+    ASSERT_TRUE(app().utility);
+  }
+  void TearDown() override { driver.reset(); }
+
+  App& app() { return driver->app(); }
+  platform::Runtime& rt() { return driver->runtime(); }
+  platform::Display& display() { return rt().display(); }
+  double now() { return rt().now(); }
+
+  void touch(double x, double y, const std::string& phase) { driver->touch(x, y, phase); }
+  void step(double ms = 10) { rt().step(ms); }
+  void steps(int n, double ms = 10) {
+    for (int i = 0; i < n; ++i) step(ms);
+  }
+  // Press, move by (dx, dy) in `moves` equal moves one frame apart, and release where the finger stops.
+  void drag(double x, double y, double dx, double dy, int moves = 1, double frameMs = 10) {
+    touch(x, y, "began");
+    step(frameMs);
+    for (int i = 1; i <= moves; ++i) {
+      touch(x + dx * i / moves, y + dy * i / moves, "moved");
+      step(frameMs);
+    }
+    touch(x + dx, y + dy, "ended");
+  }
+  // The middle of an object on the screen.
+  static platform::Point middle(const platform::DisplayObject& o) {
+    const auto b = o.contentBounds();
+    return {(b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2};
+  }
+  static bool whole(double v) { return v == std::floor(v); }
+
+  std::unique_ptr<test::AppDriver> driver;
+};
+
+}  // namespace dawnling::listtest
