@@ -54,6 +54,7 @@ Utility::~Utility() {
   app_.runtime.removeEventListener("system", systemListener_);
   app_.runtime.removeEventListener("key", keyListener_);
   removeblocklis();
+  if (exitQuestion_ && app_.native) app_.native->cancelAlert(exitQuestion_);
   ownTimers_->cancelAll();
   if (popup_) popup_->Destroy();
   if (holdMarker_) holdMarker_->removeSelf();

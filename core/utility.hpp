@@ -20,6 +20,7 @@
 #include "platform/display.hpp"
 #include "platform/event.hpp"
 #include "platform/files.hpp"
+#include "platform/native.hpp"
 #include "platform/timer.hpp"
 #include "platform/video.hpp"
 
@@ -230,6 +231,7 @@ class Utility {
   bool blockAttached_ = false;
   std::weak_ptr<platform::DisplayObject> blockTarget_;
   platform::ListenerId keyListener_ = 0, systemListener_ = 0;
+  platform::AlertPtr exitQuestion_;  // the open "Exit" question, if any
   bool onKey(platform::Event& e);
   bool onSystem(platform::Event& e);
   void backAction();

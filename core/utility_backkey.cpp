@@ -124,11 +124,18 @@ void Utility::backAction() {
     app_.animblock = true;
     later(100, [this] { app_.animblock = false; });
     if (!app_.native) return;
+    // A second back press while the question is open dismisses it, as on a phone, instead of asking twice.
+    if (exitQuestion_) {
+      app_.native->cancelAlert(exitQuestion_);
+      return;
+    }
     if (hudblock) timers.pause(hudblock);
-    app_.native->showAlert("Exit", "Are you sure you want to exit?", {"Yes", "No"}, [this](int index) {
-      if (hudblock) app_.runtime.timers().resume(hudblock);
-      if (index == 1) app_.native->requestExit();
-    });
+    exitQuestion_ =
+        app_.native->showAlert("Exit", "Are you sure you want to exit?", {"Yes", "No"}, [this](int index) {
+          exitQuestion_.reset();
+          if (hudblock) app_.runtime.timers().resume(hudblock);
+          if (index == 1) app_.native->requestExit();
+        });
   } else if (scene == "basketballgame") {
     auto* game = sh.loaded<BasketballgameLink>(scene);
     if (game && game->inGameHelp) {

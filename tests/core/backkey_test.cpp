@@ -95,6 +95,19 @@ TEST_F(BackKeyTest, TwoQuickPressesOnTheHomeMenuAskOnce) {
   EXPECT_FALSE(app->native->alertShown());
 }
 
+TEST_F(BackKeyTest, BackWhileTheQuestionIsOpenDismissesIt) {
+  goTo("dashboard");
+  back();
+  ASSERT_TRUE(app->native->alertShown());
+  back();
+  EXPECT_FALSE(app->native->alertShown());
+  EXPECT_FALSE(app->native->exitRequested());
+  rt->advance(400);
+  EXPECT_FALSE(blockSwallows());
+  back();
+  EXPECT_TRUE(app->native->alertShown());
+}
+
 TEST_F(BackKeyTest, IgnoredWhileAButtonIsHeldOrTheRewardIsUp) {
   goTo("story3shot3");
   for (int which = 0; which < 3; ++which) {
