@@ -175,8 +175,11 @@ class Utility {
   void setPopUpDictionary(const std::string& keysFile, const std::string& descriptionFile);
   void PopUpDictionary(const std::string& word, const platform::GroupPtr& group = nullptr);
   void removePopUp(const platform::Event* event, const std::vector<platform::ObjectPtr>& objects);
-  // The shown flag: true exactly while a pop-up is open.
-  bool isPopupShown() const { return popupShown_; }
+  // The shown flag: true exactly while a pop-up is open. A pop-up that a scene change took away with its scene
+  // (it stands loose on the stage, so it is gathered into the scene) counts as closed.
+  bool isPopupShown() const {
+    return popupShown_ && popup_ && popup_->GetGroup() && popup_->GetGroup()->inTree();
+  }
   std::shared_ptr<Popupwindow> popup() const { return popup_; }
   const std::vector<std::string>& dictionaryWords() const { return dictionaryWords_; }
   Popupwindow::Shared popupShared;

@@ -87,7 +87,7 @@ void Utility::leaveStoryPage(const std::string& scene) {
     if (hud) hud->goToFeedbackForm();
     return;
   }
-  if (popupShown_) {
+  if (isPopupShown()) {
     removePopUp(nullptr, {});
     return;
   }

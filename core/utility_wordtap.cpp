@@ -106,7 +106,7 @@ bool Utility::playSpell(platform::Event& event) {
   }
 
   if (event.phase == "began") {
-    if (popupShown_) {
+    if (isPopupShown()) {
       removeHoldMarker();
       return true;
     }
@@ -115,7 +115,7 @@ bool Utility::playSpell(platform::Event& event) {
     cancelHold();
     holdTimer_ = later(kHoldMs, [this, text, hintWord] {
       holdTimer_.reset();
-      if (!popupShown_) PopUpDictionary(ExtractAlphabets(text));
+      if (!isPopupShown()) PopUpDictionary(ExtractAlphabets(text));
       if (showHelpForReadMySelf && hintWord && hud) hud->removeHelpForWordS2();
       removeHoldMarker();
       pressTime_ = 0;

@@ -323,6 +323,18 @@ TEST_F(BackKeyTest, AfterATapClosedThePopupTheNextBackLeaves) {
   EXPECT_TRUE(called("story3shot2.clean1"));
 }
 
+TEST_F(BackKeyTest, APopupGoneWithItsSceneCountsAsClosed) {
+  app->utility->setPopUpDictionary("data3/popupDictionaryKeyValue.txt", "data3/popupDictionaryDescription.txt");
+  goTo("story3shot3");
+  app->utility->PopUpDictionary("cats");
+  ASSERT_TRUE(app->utility->isPopupShown());
+  goTo("story3shot4");
+  EXPECT_FALSE(app->utility->isPopupShown());
+  back();
+  EXPECT_EQ(current(), "dashboard");
+  EXPECT_TRUE(called("story3shot4.clean1"));
+}
+
 TEST_F(BackKeyTest, OtherScenesLeaveWithoutACleanUp) {
   goTo("varivozad");
   back();
