@@ -85,6 +85,8 @@ class Alert : public std::enable_shared_from_this<Alert> {
 
   // The kind open now ("" when none), for tests and the back key.
   const std::string& kindShown() const { return kind_; }
+  // The channel of the Yes/No sound while it plays (0 otherwise).
+  int yesNoChannel() const { return yesNoSound_ ? yesNoChannel_ : 0; }
   // The share-result panel's frame (null when none is shown).
   platform::ObjectPtr frame() const { return frame_; }
 

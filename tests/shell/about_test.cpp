@@ -1,0 +1,105 @@
+// The about and achievements screens: their pictures, the back button that leads out of each, the back key's
+// 700 ms settling time on the about screen, the achievements event and the way back to the scene that opened
+// the achievements screen. Saves a picture of the about screen.
+#include <gtest/gtest.h>
+
+#include "core/app.hpp"
+#include "core/stagehand.hpp"
+#include "core/ui.hpp"
+#include "platform/files.hpp"
+#include "platform/services.hpp"
+#include "shell/RewardScreen.hpp"
+#include "shell/aboutus.hpp"
+#include "shell/alert.hpp"
+#include "tests/support/app_driver.hpp"
+
+namespace dawnling::test {
+namespace {
+
+class ScreenRig {
+ public:
+  ScreenRig() {
+    AppDriverOptions o;
+    o.setup = [this](App& app) {
+      installAlert(app);
+      registerTestScene(app, "host", log);
+    };
+    d = std::make_unique<AppDriver>(o);
+    EXPECT_TRUE(d->waitForScene("dashboard", 5000));
+  }
+  App& app() { return d->app(); }
+  void go(const std::string& scene) {
+    app().stagehand->changeScene(scene, "fade");
+    EXPECT_TRUE(d->waitForScene(scene, 2000));
+  }
+  void tapObject(const platform::ObjectPtr& o) {
+    ASSERT_TRUE(o);
+    auto b = o->contentBounds();
+    d->tap((b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2);
+  }
+  std::shared_ptr<SceneLog> log = std::make_shared<SceneLog>();
+  std::unique_ptr<AppDriver> d;
+};
+
+TEST(About, ShowsItsPicturesAndAVisibleBackButtonThatLeadsHome) {
+  ScreenRig rig;
+  rig.go("aboutus");
+  auto* about = rig.app().stagehand->loaded<Aboutus>("aboutus");
+  ASSERT_TRUE(about);
+  for (const auto& o : {about->background, about->aboutText}) {
+    auto img = std::dynamic_pointer_cast<platform::Image>(o);
+    ASSERT_TRUE(img && img->pixels);
+    EXPECT_TRUE(img->inTree());
+  }
+  ASSERT_TRUE(about->backBtn);
+  EXPECT_TRUE(about->backBtn->isVisible);
+  EXPECT_TRUE(about->backBtn->defaultImage->pixels);
+  EXPECT_TRUE(about->backBtn->inTree());
+  rig.app().mainSoundPlayed = true;
+  rig.tapObject(about->backBtn);
+  EXPECT_TRUE(rig.d->waitForScene("dashboard", 1000));
+  EXPECT_FALSE(rig.app().stagehand->isLoaded("aboutus"));
+}
+
+TEST(About, TheBackKeyWaitsForTheScreenToSettleThenLeadsHome) {
+  ScreenRig rig;
+  rig.app().stagehand->changeScene("aboutus", "fade");
+  rig.app().animblock = true;
+  ASSERT_TRUE(rig.d->waitForScene("aboutus", 1000));
+  rig.d->wait(50);
+  rig.d->key("back");
+  rig.d->wait(500);
+  EXPECT_EQ(rig.d->scene(), "aboutus") << "ignored while the screen settles";
+  rig.d->key("back");
+  EXPECT_TRUE(rig.d->waitForScene("dashboard", 1000));
+  EXPECT_FALSE(rig.app().mainSoundPlayed);
+}
+
+TEST(About, TheScreenAsAParentSeesIt) {
+  ScreenRig rig;
+  rig.go("aboutus");
+  rig.d->wait(100);
+  ASSERT_TRUE(rig.d->shot("about.png"));
+}
+
+TEST(Achievements, SendsItsEventAndItsBackButtonReturnsToTheOpener) {
+  ScreenRig rig;
+  rig.go("host");
+  const int before = rig.app().services->analytics.eventsLogged();
+  rig.go("RewardScreen");
+  EXPECT_EQ(rig.app().services->analytics.eventsLogged(), before + 1);
+  auto log = rig.app().files().readText(platform::Analytics::kFileName, platform::Dir::Documents);
+  ASSERT_TRUE(log);
+  EXPECT_NE(log->find("\"Achievements\""), std::string::npos);
+  EXPECT_NE(log->find("\"Achievements_click\":\"Yes\""), std::string::npos);
+  auto* screen = rig.app().stagehand->loaded<RewardScreen>("RewardScreen");
+  ASSERT_TRUE(screen && screen->backBtn);
+  EXPECT_TRUE(screen->backBtn->isVisible);
+  EXPECT_TRUE(screen->backBtn->inTree()) << "gathered into the screen's group";
+  EXPECT_EQ(rig.d->loadFile("cancelTxt.txt"), "host");
+  rig.tapObject(screen->backBtn);
+  EXPECT_TRUE(rig.d->waitForScene("host", 1000));
+}
+
+}  // namespace
+}  // namespace dawnling::test
