@@ -24,6 +24,7 @@
 #include "platform/services.hpp"
 #include "platform/timer.hpp"
 #include "platform/tween.hpp"
+#include "shell/alert.hpp"
 #include "shell/hud.hpp"
 
 namespace dawnling {
@@ -96,6 +97,7 @@ void App::installModules() {
   // Each area adds one call here when its scenes exist (for example shell::install(*this)).
   installHud(*this);
   lists::install(*this);
+  installAlert(*this);
 }
 
 void App::start() {
