@@ -1,5 +1,6 @@
-// Shared fixture of the list tests: the whole app booted headless to its first scene (so the toolbox and the
-// list modules of the start-up are there), with touches injected between frames and frames stepped by hand.
+// Shared fixture of the list tests: an App on the virtual clock over the generated assets, without the start-up
+// (the list modules load on first use; pictures come straight from the display), with touches injected between
+// frames and frames stepped by hand.
 #pragma once
 
 // GCC 12 flags designated initializers that leave out fields with default values.
@@ -42,9 +43,11 @@ inline std::vector<std::string> thumbs(int n) {
 class ListsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    driver = std::make_unique<test::AppDriver>();
-    ASSERT_TRUE(driver->waitForScene("dashboard"));
-    ASSERT_TRUE(app().utility);
+    test::AppDriverOptions options;
+    options.start = false;
+    driver = std::make_unique<test::AppDriver>(options);
+    ScrollClass::load(app());
+    Horizontalscroll::load(app());
   }
   void TearDown() override { driver.reset(); }
 
