@@ -87,7 +87,7 @@ std::shared_ptr<Hud> Hud::Create(App& app) {
 
 platform::ObjectPtr Hud::blockstore() { return blockstoreRect; }
 
-UiButtonPtr Hud::makeButton(const std::string& file, const std::string& over, double x, double y,
+UiButtonPtr Hud::makeButton(const std::string& name, const std::string& file, const std::string& over, double x, double y,
                             std::function<void(platform::Event&)> onRelease) {
   if (!app_.ui) return nullptr;
   ButtonParams p;
@@ -96,12 +96,14 @@ UiButtonPtr Hud::makeButton(const std::string& file, const std::string& over, do
   p.x = x;
   p.y = y;
   p.onRelease = std::move(onRelease);
-  return app_.ui->newButton(p);
+  auto b = app_.ui->newButton(p);
+  b->name = name;
+  return b;
 }
 
-UiButtonPtr Hud::makeOption(const std::string& file, const std::string& over, int slot, double waitX,
+UiButtonPtr Hud::makeOption(const std::string& name, const std::string& file, const std::string& over, int slot, double waitX,
                             std::function<void(platform::Event&)> onRelease) {
-  auto b = makeButton(file, over, waitX, bottomRowY_, std::move(onRelease));
+  auto b = makeButton(name, file, over, waitX, bottomRowY_, std::move(onRelease));
   if (b) b->user.set<int>("btnNo", slot);
   return b;
 }
@@ -111,6 +113,7 @@ void Hud::empty(UiButtonPtr& button) {
   button->_onPress = nullptr;
   button->_onRelease = nullptr;
   button->_onEvent = nullptr;
+  button->name.clear();
   for (const auto& part : {button->defaultImage, button->overImage}) {
     if (!part) continue;
     part->isVisible = false;
@@ -143,7 +146,7 @@ void Hud::InitHomeBtn(Callback cleanCb) {
   showOptions = false;
   auto onRelease = [this](platform::Event& e) { HudOnRelease(e); };
 
-  mainBg = makeButton("art/UI/mainBtnBg.png", "art/UI/mainBtnBg.png", 0, bottomRowY_, onRelease);
+  mainBg = makeButton("hudMainBtnBg", "art/UI/mainBtnBg.png", "art/UI/mainBtnBg.png", 0, bottomRowY_, onRelease);
   if (mainBg) {
     mainBg->x = -mainBg->defaultImage->width();
     mainBg->xScale = 1.8;
@@ -156,20 +159,20 @@ void Hud::InitHomeBtn(Callback cleanCb) {
   if (feature == "Read_To_Me" || feature == "Wanna_Read") {
     ++slotCount;
     const double lRatioX = app_.utility ? app_.utility->lRatioX : 1.25;
-    feedbackBtn = makeOption("art/UI/feedbackBtn.png", "art/UI/feedbackBtn1.png", slotCount, -1200 * lRatioX,
+    feedbackBtn = makeOption("hudFeedbackBtn", "art/UI/feedbackBtn.png", "art/UI/feedbackBtn1.png", slotCount, -1200 * lRatioX,
                              [this](platform::Event&) { goToFeedbackForm(); });
     shotcuts->showShotcut(cleanCb);
     shotcuts->shotsVisible(false);
   }
 
-  _mainBtn = makeButton("art/UI/mainBtn.png", "art/UI/mainBtn_hover.png", kLeftX, bottomRowY_, onRelease);
+  _mainBtn = makeButton("hudMainBtn", "art/UI/mainBtn.png", "art/UI/mainBtn_hover.png", kLeftX, bottomRowY_, onRelease);
   if (_mainBtn) {
     _mainBtn->user.set<std::string>("myName", "Main");
     const bool picker = feature == "Games" && app_.utility && app_.utility->loadFile1("insidegame.txt", 0) == 0;
     if (in(feature, {"MagicColors", "MyGallery", "Recording"}) || picker) _mainBtn->isVisible = false;
   }
 
-  _homeBtn = makeButton("art/UI/hud_home_button.png", "art/UI/hud_home_button_hover.png", kLeftX, 55, onRelease);
+  _homeBtn = makeButton("hudHomeBtn", "art/UI/hud_home_button.png", "art/UI/hud_home_button_hover.png", kLeftX, 55, onRelease);
   if (_homeBtn) _homeBtn->user.set<std::string>("myName", "Home");
 }
 
@@ -400,7 +403,7 @@ void Hud::showHelpButton(Callback cb) {
   ++slotCount;
   const double lRatioX = app_.utility ? app_.utility->lRatioX : 1.25;
   std::weak_ptr<Hud> self = weak_from_this();
-  helpBtn = makeOption("art/UI/hud_help.png", "art/UI/hud_help_hover.png", slotCount, -1200 * lRatioX,
+  helpBtn = makeOption("hudHelpBtn", "art/UI/hud_help.png", "art/UI/hud_help_hover.png", slotCount, -1200 * lRatioX,
                        [self, cb](platform::Event&) {
                          auto hud = self.lock();
                          if (!hud) return;
@@ -434,7 +437,7 @@ void Hud::showHelpButton(Callback cb) {
 
 void Hud::showSoundOffBtnOfGame(Callback cb) {
   ++slotCount;
-  muteBtn = makeOption("art/UI/hud_mute_hover.png", "art/UI/hud_mute.png", slotCount, -120,
+  muteBtn = makeOption("hudMuteBtn", "art/UI/hud_mute_hover.png", "art/UI/hud_mute.png", slotCount, -120,
                        [cb](platform::Event&) {
                          if (cb) cb();
                        });
@@ -444,7 +447,7 @@ void Hud::showSoundOffBtnOfGame(Callback cb) {
 }
 
 void Hud::showSoundOnBtnOfGame(Callback cb) {
-  soundOnBtn = makeOption("art/UI/hud_sound_hover.png", "art/UI/hud_sound.png", slotCount, -120,
+  soundOnBtn = makeOption("hudSoundOnBtn", "art/UI/hud_sound_hover.png", "art/UI/hud_sound.png", slotCount, -120,
                           [cb](platform::Event&) {
                             if (cb) cb();
                           });

@@ -207,11 +207,12 @@ class Hud : public HudLink, public std::enable_shared_from_this<Hud> {
   platform::TweenPtr longTapHandTween_;
   uint64_t jumpToken_ = 0;
 
-  // A button of the bar: default and pressed pictures, placed, with its release action.
-  UiButtonPtr makeButton(const std::string& file, const std::string& over, double x, double y,
+  // A button of the bar (named for scripts and tests): default and pressed pictures, placed, with its release
+  // action.
+  UiButtonPtr makeButton(const std::string& name, const std::string& file, const std::string& over, double x, double y,
                          std::function<void(platform::Event&)> onRelease);
   // An option button in slot `slot`, waiting off-screen on the bottom row.
-  UiButtonPtr makeOption(const std::string& file, const std::string& over, int slot, double waitX,
+  UiButtonPtr makeOption(const std::string& name, const std::string& file, const std::string& over, int slot, double waitX,
                          std::function<void(platform::Event&)> onRelease);
   static void empty(UiButtonPtr& button);
   void slideIn(const UiButtonPtr& button, double targetX);

@@ -27,7 +27,7 @@ void Hud::showHelp(Callback onOpen, Callback onClose) {
   ++slotCount;
   const double waitX = -1200 * (app_.utility ? app_.utility->lRatioX : 1.25);
   std::weak_ptr<Hud> self = weak_from_this();
-  helpBtn = makeOption("art/UI/hud_help_hover.png", "art/UI/hud_help.png", slotCount, waitX,
+  helpBtn = makeOption("hudHelpBtn", "art/UI/hud_help_hover.png", "art/UI/hud_help.png", slotCount, waitX,
                        [self, onOpen, onClose](platform::Event&) {
                          auto hud = self.lock();
                          if (!hud || hud->helpCard_) return;
@@ -95,7 +95,7 @@ void Hud::openHelpCard() {
   });
 
   // The close button, above the card, 5 points in from its right and top edges.
-  helpCloseBtn_ = makeButton("art/UI/closeExit.png", "art/UI/closeExit1.png", 0, 0, [self](platform::Event&) {
+  helpCloseBtn_ = makeButton("hudHelpClose", "art/UI/closeExit.png", "art/UI/closeExit1.png", 0, 0, [self](platform::Event&) {
     auto hud = self.lock();
     if (!hud) return;
     Callback onClose = hud->helpOnClose_;
@@ -106,7 +106,6 @@ void Hud::openHelpCard() {
     const double bw = helpCloseBtn_->defaultImage->width(), bh = helpCloseBtn_->defaultImage->height();
     helpCloseBtn_->x = R - bw / 2 - 5;
     helpCloseBtn_->y = T + bh / 2 + 5;
-    helpCloseBtn_->name = "hudHelpClose";
   }
 }
 

@@ -34,14 +34,14 @@ void Hud::InitPauseBtn() {
   const double lx = app_.utility ? app_.utility->lRatioX : 1.25;
   const double ly = app_.utility ? app_.utility->lRatioY : 0.83984375;
   std::weak_ptr<Hud> self = weak_from_this();
-  _pauseBtn = makeButton("art/UI/pauseBtn.png", "art/UI/pauseBtn1.png", 810 * lx, 290 * ly, [self](platform::Event&) {
+  _pauseBtn = makeButton("hudPauseBtn", "art/UI/pauseBtn.png", "art/UI/pauseBtn1.png", 810 * lx, 290 * ly, [self](platform::Event&) {
     auto hud = self.lock();
     if (!hud) return;
     if (hud->_playBtn) hud->_playBtn->isVisible = true;
     if (hud->_pauseBtn) hud->_pauseBtn->isVisible = false;
     if (hud->_pauseCallBack) hud->_pauseCallBack();
   });
-  _playBtn = makeButton("art/UI/playBtn.png", "art/UI/playBtn1.png", 810 * lx, 290 * ly, [self](platform::Event&) {
+  _playBtn = makeButton("hudPlayBtn", "art/UI/playBtn.png", "art/UI/playBtn1.png", 810 * lx, 290 * ly, [self](platform::Event&) {
     auto hud = self.lock();
     if (!hud) return;
     if (hud->_playBtn) hud->_playBtn->isVisible = false;
@@ -55,7 +55,7 @@ void Hud::InitRetryBtn() {
   const double lx = app_.utility ? app_.utility->lRatioX : 1.25;
   const double ly = app_.utility ? app_.utility->lRatioY : 0.83984375;
   std::weak_ptr<Hud> self = weak_from_this();
-  _retryBtn = makeButton("art/UI/replayBtn.png", "art/UI/replayBtn1.png", 810 * lx, 280 * ly, [self](platform::Event&) {
+  _retryBtn = makeButton("hudRetryBtn", "art/UI/replayBtn.png", "art/UI/replayBtn1.png", 810 * lx, 280 * ly, [self](platform::Event&) {
     auto hud = self.lock();
     if (hud && hud->_retryCallBack) hud->_retryCallBack();
   });
@@ -71,7 +71,7 @@ void Hud::InitAutoSwipeBtn() {
   ++slotCount;
   const double waitX = -1200 * (app_.utility ? app_.utility->lRatioX : 1.25);
   std::weak_ptr<Hud> self = weak_from_this();
-  _autoSwipeEnableBtn = makeOption("art/UI/autoswipe_enable.png", "art/UI/autoswipe_disable.png", slotCount, waitX,
+  _autoSwipeEnableBtn = makeOption("hudAutoSwipeEnableBtn", "art/UI/autoswipe_enable.png", "art/UI/autoswipe_disable.png", slotCount, waitX,
                                    [self](platform::Event&) {
                                      auto hud = self.lock();
                                      if (!hud) return;
@@ -79,7 +79,7 @@ void Hud::InitAutoSwipeBtn() {
                                      if (hud->_autoSwipeEnableBtn) hud->_autoSwipeEnableBtn->isVisible = false;
                                      hud->app_.files().saveFile("autoswipe.txt", "1");
                                    });
-  _autoSwipeDisableBtn = makeOption("art/UI/autoswipe_disable.png", "art/UI/autoswipe_enable.png", slotCount, waitX,
+  _autoSwipeDisableBtn = makeOption("hudAutoSwipeDisableBtn", "art/UI/autoswipe_disable.png", "art/UI/autoswipe_enable.png", slotCount, waitX,
                                     [self](platform::Event&) {
                                       auto hud = self.lock();
                                       if (!hud) return;
@@ -110,7 +110,7 @@ void Hud::InitSwitchBtn(const std::string& shotName, Callback cleanCb) {
     const std::string target = "story" + files.loadFile("appInfoScreen.txt") + shotName;
     if (hud->app_.stagehand) hud->app_.stagehand->changeScene(target, "fade");
   };
-  _readmyselfBtn = makeOption("art/UI/Read_Myself.png", "art/UI/Read_Myself_hover.png", slotCount, waitX,
+  _readmyselfBtn = makeOption("hudReadmyselfBtn", "art/UI/Read_Myself.png", "art/UI/Read_Myself_hover.png", slotCount, waitX,
                               [self, switchTo](platform::Event&) {
                                 auto hud = self.lock();
                                 if (!hud) return;
@@ -118,7 +118,7 @@ void Hud::InitSwitchBtn(const std::string& shotName, Callback cleanCb) {
                                 if (hud->_readmyselfBtn) hud->_readmyselfBtn->isVisible = false;
                                 switchTo(2, "Read to Me", "Read Myself");
                               });
-  _readtomeBtn = makeOption("art/UI/Read_to_me.png", "art/UI/Read to me_Over.png", slotCount, waitX,
+  _readtomeBtn = makeOption("hudReadtomeBtn", "art/UI/Read_to_me.png", "art/UI/Read to me_Over.png", slotCount, waitX,
                             [self, switchTo](platform::Event&) {
                               auto hud = self.lock();
                               if (!hud) return;

@@ -19,7 +19,7 @@ constexpr double kFaint = 0.01;
 
 void Hud::InitTipsBtn() {
   std::weak_ptr<Hud> self = weak_from_this();
-  _tipsBtn = makeButton("art/UI/new_hud_tip.png", "art/UI/new_hud_tip_hover.png", kLeftX + 5, 2 * 55 + 45,
+  _tipsBtn = makeButton("hudTipsBtn", "art/UI/new_hud_tip.png", "art/UI/new_hud_tip_hover.png", kLeftX + 5, 2 * 55 + 45,
                         [self](platform::Event&) {
                           auto hud = self.lock();
                           if (!hud || !hud->_tipCallBack) return;
@@ -32,7 +32,7 @@ void Hud::InitTipsBtn() {
                           }
                         });
   if (_tipsBtn) _tipsBtn->user.set<std::string>("myName", "Tips");
-  _tipsHand = makeButton("art/UI/hand.png", "art/UI/hand.png", kLeftX + 5, 165, [self](platform::Event&) {
+  _tipsHand = makeButton("hudTipsHand", "art/UI/hand.png", "art/UI/hand.png", kLeftX + 5, 165, [self](platform::Event&) {
     auto hud = self.lock();
     if (!hud || !hud->_tipCallBack) return;
     Callback cb = hud->_tipCallBack;
