@@ -83,8 +83,8 @@ class Alert : public std::enable_shared_from_this<Alert> {
   // --- Module fields of alert ---
   int minI = 0, maxI = 0;  // first and last table row (1-based) of the kind being built
 
-  // The kind open now ("" when none), for tests and the back key.
-  const std::string& kindShown() const { return kind_; }
+  // The kind open now ("" when none, also once a scene change has taken the pop-up away).
+  std::string kindShown() const { return _group && _group->inTree() ? kind_ : std::string(); }
   // The channel of the Yes/No sound while it plays (0 otherwise).
   int yesNoChannel() const { return yesNoSound_ ? yesNoChannel_ : 0; }
   // The share-result panel's frame (null when none is shown).

@@ -105,6 +105,7 @@ void Coins::initCoins() {
     stars[i] = d.newImage("art/UI/star_image.png", {.parent = group.get(), .x = kStarX[i], .y = 280});
     labels[i] = d.newText({.text = kLabels[i], .x = kLabelX[i], .y = 305, .font = "chinacat", .fontSize = 25,
                            .align = platform::Align::Center, .parent = group.get()});
+    labels[i]->setFillColor(platform::rgb255(150, 80, 20));
     if (i < k) stars[i]->alpha = labels[i]->alpha = 0.5;
   }
   static constexpr double kMarkerX[5] = {200, 405, 605, 800, 990};

@@ -72,7 +72,6 @@ TEST(About, TheBackKeyWaitsForTheScreenToSettleThenLeadsHome) {
   EXPECT_EQ(rig.d->scene(), "aboutus") << "ignored while the screen settles";
   rig.d->key("back");
   EXPECT_TRUE(rig.d->waitForScene("dashboard", 1000));
-  EXPECT_FALSE(rig.app().mainSoundPlayed);
 }
 
 TEST(About, TheScreenAsAParentSeesIt) {

@@ -399,6 +399,7 @@ TEST(AlertKinds, OkOnTheLastPageReopensThePlayNextPopUp) {
 
 TEST(AlertKinds, ThePopUpOfOtherStoriesAsAParentSeesIt) {
   AlertRig rig;
+  rig.go("dashboard");
   rig.alert().Init("popup4");
   rig.d->wait(50);
   ASSERT_TRUE(rig.d->shot("popup4.png"));

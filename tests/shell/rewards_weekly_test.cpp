@@ -182,7 +182,7 @@ TEST(RewardsWeekly, BothPagesAsAParentSeesThem) {
   rig.tapObject(w->boxes[1].closed);
   rig.d->wait(1200);
   ASSERT_TRUE(rig.d->shot("weekly_award_opened.png"));
-  rig.d->wait(4000);
+  ASSERT_TRUE(rig.d->waitForScene("dashboard", 5000));
   ASSERT_TRUE(rig.open("2"));
   rig.d->wait(400);
   ASSERT_TRUE(rig.d->shot("weekly_comeback.png"));

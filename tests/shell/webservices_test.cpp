@@ -155,6 +155,7 @@ class StoriesRig {
   App& app() { return d->app(); }
   // Runs frames until the icon downloads have ended (on the real clock too: they run on threads).
   void settle() {
+    d->wait(150);  // past the module's first refresh
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     do {
       d->wait(20);
