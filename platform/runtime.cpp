@@ -130,8 +130,9 @@ bool Runtime::guard(const std::function<void()>& fn) {
 void Runtime::reportUnhandled(const std::string& message) { print("Handling the unhandled error: " + message); }
 
 void Runtime::frameTo(double target) {
-  const double dt = std::max(0.0, target - now_);
-  target = now_ + dt;
+  // The clock is set to target itself (not now_ + dt, which may round off it), so frames land exactly.
+  if (!(target > now_)) target = now_;
+  const double dt = target - now_;
   ++frames_;
   frameStart_ = now_;
   now_ = target;
@@ -156,10 +157,16 @@ void Runtime::frameTo(double target) {
 
 void Runtime::step(double dtMs) { frameTo(now_ + (dtMs < 0 ? config_.frameMs : dtMs)); }
 
+void Runtime::stepToward(double target) {
+  double next = now_ + config_.frameMs;
+  if (target > now_ && next >= target - kClockSlackMs) next = target;
+  frameTo(next);
+}
+
 void Runtime::advance(double ms) {
   if (!(ms > 0)) return;
-  const double target = now_ + ms;
-  while (now_ < target && !quitting_) frameTo(std::min(target, now_ + config_.frameMs));
+  const double target = now_ + ms;  // once: re-adding what is left each frame would gather rounding
+  while (now_ < target && !quitting_) stepToward(target);
 }
 
 void Runtime::run() {

@@ -38,6 +38,9 @@ struct RuntimeConfig {
 
 class Runtime {
  public:
+  // Clock times closer than this (ms) are the same moment: the rounding of summed frame lengths.
+  static constexpr double kClockSlackMs = 1e-6;
+
   explicit Runtime(RuntimeConfig config);
   ~Runtime();
   Runtime(const Runtime&) = delete;
@@ -83,7 +86,11 @@ class Runtime {
 
   // Virtual clock: advance by one frame of dtMs (default: the configured frame length).
   void step(double dtMs = -1);
-  // Virtual clock: run frames until ms have passed (the last frame is shortened to land exactly).
+  // Virtual clock: one frame of the configured length, or shorter so as to land exactly on target when that
+  // is nearer. A target within kClockSlackMs of a whole frame is landed on by that frame, so that rounding
+  // in a sum of frames never leaves a sliver of a frame (or a timer due at the target) for later.
+  void stepToward(double target);
+  // Virtual clock: run frames until ms have passed; the clock ends exactly on now() + ms.
   void advance(double ms);
   // Real clock: runs frames at about the configured rate until quit() is called or the window closes.
   // A frame longer than 100 ms (a stall) advances the clock by 100 ms only.

@@ -1,6 +1,7 @@
 // The script runner. Each line becomes a command that is ticked once per frame until it is done: run
-// synchronously, the runner steps the virtual clock between ticks; started, it ticks from the Input step of
-// every frame of whichever clock the runtime has.
+// synchronously, the runner steps the virtual clock between ticks, and a wait, hold or drag ends exactly on
+// its time (the frame that reaches it is shortened); started, it ticks from the Input step of every frame of
+// whichever clock the runtime has.
 #include "platform/script.hpp"
 
 #include <cmath>
@@ -22,6 +23,9 @@ struct ScriptRunner::Command {
   virtual ~Command() = default;
   // Called once a frame until it returns true.
   virtual bool tick(ScriptRunner& s) = 0;
+  // The clock time the command is waiting for, if any: run synchronously, the frame that reaches it is
+  // shortened to land on it exactly. Negative while it waits for nothing but the next frame.
+  virtual double due() const { return -1; }
   int line = 0;
 };
 
@@ -48,8 +52,9 @@ struct WaitCmd : ScriptRunner::Command {
       started = true;
       until = rt.now() + ms;
     }
-    return rt.now() >= until - 1e-6;
+    return rt.now() >= until - Runtime::kClockSlackMs;
   }
+  double due() const override { return started ? until : -1; }
 };
 
 // Began, then after `ms` (at least one frame) ended, at one point; the point may come from a name.
@@ -81,10 +86,11 @@ struct PressCmd : ScriptRunner::Command {
       state = 1;
       return false;
     }
-    if (rt.now() < until - 1e-6) return false;
+    if (rt.now() < until - Runtime::kClockSlackMs) return false;
     in.injectTouch(x, y, "ended", 0);
     return true;
   }
+  double due() const override { return state == 1 ? until : -1; }
 };
 
 struct DragCmd : ScriptRunner::Command {
@@ -102,12 +108,14 @@ struct DragCmd : ScriptRunner::Command {
       in.injectTouch(x1, y1, "began", 0);
       return false;
     }
-    const double f = ms > 0 ? std::min(1.0, (rt.now() - t0) / ms) : 1.0;
+    const bool arrived = rt.now() >= t0 + ms - Runtime::kClockSlackMs;
+    const double f = arrived ? 1.0 : (rt.now() - t0) / ms;
     in.injectTouch(x1 + (x2 - x1) * f, y1 + (y2 - y1) * f, "moved", 0);
-    if (f < 1.0 - 1e-9) return false;
+    if (!arrived) return false;
     in.injectTouch(x2, y2, "ended", 0);
     return true;
   }
+  double due() const override { return started ? t0 + ms : -1; }
 };
 
 struct KeyCmd : ScriptRunner::Command {
@@ -189,7 +197,11 @@ void ScriptRunner::fail(const std::string& why) {
 void ScriptRunner::runSync(Command& c) {
   const int line = lineNo_;
   while (!c.tick(*this)) {
-    rt_.step();
+    const double due = c.due();
+    if (due > rt_.now())
+      rt_.stepToward(due);
+    else
+      rt_.step();
     lineNo_ = line;
   }
 }

@@ -93,6 +93,23 @@ TEST_F(RuntimeTest, VirtualClockStepsAndLandsExactly) {
   EXPECT_NEAR(dts.back(), 90 - 5 * 1000.0 / 60.0, 1e-9);
 }
 
+TEST_F(RuntimeTest, AdvanceOverManyFramesLeavesNoSliverBehind) {
+  // 60 frames of 1000/60 ms add up to a hair under 1000 in floating point; the 60th frame must land on 1000
+  // rather than leave a near-zero 61st frame, and a timer due at 1000 fires inside the advance.
+  std::vector<double> dts;
+  rt->addHook(Phase::Input, [&](double dt) { dts.push_back(dt); });
+  double firedAt = -1;
+  timers().performWithDelay(1000, [&] { firedAt = rt->now(); });
+  rt->advance(1000);
+  EXPECT_EQ(rt->now(), 1000.0);
+  EXPECT_EQ(firedAt, 1000.0);
+  ASSERT_EQ(dts.size(), 60u);
+  for (double dt : dts) EXPECT_NEAR(dt, 1000.0 / 60.0, 1e-9);
+  for (int i = 0; i < 30; ++i) rt->advance(100);
+  EXPECT_EQ(rt->now(), 4000.0);
+  EXPECT_EQ(rt->frameCount(), 60u + 30u * 6u);
+}
+
 TEST_F(RuntimeTest, HookRemovedWhileRunningIsSkipped) {
   int a = 0, b = 0;
   platform::ListenerId idB = 0;

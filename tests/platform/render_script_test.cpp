@@ -1,10 +1,11 @@
-// The script runner's verbs on a small stage: taps by point and by name, drags, holds, waits in frames,
-// keys, accelerometer readings, pictures, expectations that pass and that fail, and bad lines.
+// The script runner's verbs on a small stage: taps by point and by name, drags, holds, waits that land
+// exactly on their time, keys, accelerometer readings, pictures, expectations that pass and that fail, and bad lines.
 #include "render_support.hpp"
 
 #include "platform/files.hpp"
 #include "platform/runtime.hpp"
 #include "platform/script.hpp"
+#include "platform/timer.hpp"
 
 namespace rtest {
 namespace {
@@ -87,6 +88,33 @@ TEST_F(ScriptTest, WaitAdvancesTheVirtualClockInWholeFrames) {
     EXPECT_EQ(rt->frameCount() - f0, c.frames) << c.ms;
     EXPECT_GE(rt->now() - t0, c.ms - 1e-6) << c.ms;
   }
+}
+
+TEST_F(ScriptTest, WaitsLandExactlyOnTheirTargetTime) {
+  ASSERT_EQ(rt->now(), 0.0);
+  double firedAt = -1;
+  rt->timers().performWithDelay(1000, [&] { firedAt = rt->now(); });
+  ASSERT_TRUE(run->runLine("wait 1000"));
+  EXPECT_EQ(firedAt, 1000.0) << "a timer due at the end of a wait has fired when the wait ends";
+  EXPECT_EQ(rt->now(), 1000.0);
+  EXPECT_EQ(rt->frameCount(), 60u);
+
+  std::string thirty;
+  for (int i = 0; i < 30; ++i) thirty += "wait 100\n";
+  ASSERT_TRUE(run->runText(thirty));
+  EXPECT_EQ(rt->now(), 4000.0);
+  for (int i = 0; i < 30; ++i) run->wait(100);
+  EXPECT_EQ(rt->now(), 7000.0);
+  EXPECT_EQ(rt->frameCount(), 60u + 60u * 6u);
+
+  // Holds and drags end on their time too: the press ends exactly 300 ms (and the drag 100 ms) after it began.
+  run->hold(1000, 500, 300);
+  ASSERT_EQ(buttonTouches.size(), 2u);
+  EXPECT_EQ(buttonTouches[1].time, buttonTouches[0].time + 300);
+  buttonTouches.clear();
+  run->drag(960, 500, 1040, 520, 100);
+  ASSERT_GE(buttonTouches.size(), 2u);
+  EXPECT_EQ(buttonTouches.back().time, buttonTouches.front().time + 100);
 }
 
 TEST_F(ScriptTest, DragMovesAcrossAndHoldKeepsThePress) {
