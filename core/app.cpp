@@ -26,6 +26,7 @@
 #include "platform/tween.hpp"
 #include "shell/alert.hpp"
 #include "shell/hud.hpp"
+#include "story/storyPages.hpp"
 
 namespace dawnling {
 
@@ -98,6 +99,7 @@ void App::installModules() {
   installHud(*this);
   lists::install(*this);
   installAlert(*this);
+  installStory(*this);
 }
 
 void App::start() {

@@ -13,7 +13,7 @@ namespace {
 
 // Where things stand on the 1280 x 720 screen (the page places its pictures there).
 constexpr double kFloorTop = 440;
-constexpr double kPaneX0 = 100, kPaneY0 = 28, kPaneX1 = 388, kPaneY1 = 266;  // the hole of the cover
+constexpr double kPaneX0 = 100, kPaneY0 = 28, kPaneX1 = 388, kPaneY1 = 240;  // the hole of the cover
 constexpr double kCoverX = 25, kCoverY = 10;                                 // the cover's top-left
 
 const Colour kEdge = {0.23, 0.2, 0.35, 1};  // soft ink outline
@@ -385,12 +385,6 @@ void child(cairo_t* cr, const Fields& f, double x, double y, double w, double h,
         double px = 180 + i * 24, py = 96 + (i % 2) * 14;
         drawIcon(cr, mila ? "heart" : "star", px, py, 18, colour("white").alpha(0.85), cover.shade(-0.3));
     }
-    // The knees make a soft bump near the end.
-    cairo_move_to(cr, 230, 72);
-    cairo_curve_to(cr, 250, 60, 272, 66, 284, 78);
-    setSource(cr, cover.shade(-0.3));
-    cairo_set_line_width(cr, 2.5);
-    cairo_stroke(cr);
 }
 
 // A rocking chair seen from the side; the bottom of its rockers is the bottom of the picture.
@@ -669,7 +663,8 @@ void beachBall(cairo_t* cr, const Fields&, double x, double y, double w, double 
 // (frame 0: rolled up; the last frame: almost closed). The panes are clear.
 void windowBlind(cairo_t* cr, const Fields&, double x, double y, double w, double h, int frame, int frames) {
     intoCell(cr, x, y, w, h, 300, 250);
-    const double gx0 = 14, gy0 = 14, gx1 = 286, gy1 = 236;
+    // The glass ends above a deep bottom rail: the sun waiting below it stays hidden until it rises.
+    const double gx0 = 14, gy0 = 14, gx1 = 286, gy1 = 208;
     // Glass: faint reflections only.
     for (int i = 0; i < 2; ++i) {
         cairo_move_to(cr, 40 + i * 150, gy1 - 20);
@@ -704,7 +699,7 @@ void windowBlind(cairo_t* cr, const Fields&, double x, double y, double w, doubl
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
     cairo_rectangle(cr, 146, gy0, 8, gy1 - gy0);
     outlined(cr, colour("#FFF8EC"), 2);
-    cairo_rectangle(cr, gx0, 121, gx1 - gx0, 8);
+    cairo_rectangle(cr, gx0, (gy0 + gy1) / 2 - 4, gx1 - gx0, 8);
     outlined(cr, colour("#FFF8EC"), 2);
     // The rolled-up blind at the top.
     roundedRect(cr, gx0 + 2, gy0 - 2, gx1 - gx0 - 4, 16, 8);

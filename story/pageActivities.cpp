@@ -1,0 +1,274 @@
+// The building blocks of a story page's touch activities: pictures, tap areas and sprites in the scenery, the
+// activities and their listeners, the physics ball with its walls and knocks, the page's timers and tweens by
+// kind (each also kept so that every way out can cancel it), and the page's sounds.
+#include <algorithm>
+
+#include "core/app.hpp"
+#include "core/loader.hpp"
+#include "core/timerManager.hpp"
+#include "core/transitionManager.hpp"
+#include "core/utility.hpp"
+#include "platform/audio.hpp"
+#include "platform/runtime.hpp"
+#include "story/pageEngine.hpp"
+
+namespace dawnling {
+
+namespace {
+constexpr double kTapAreaAlpha = 0.01;
+constexpr double kBallRadius = 40;
+constexpr size_t kPruneAt = 64;
+
+template <class T>
+void prune(std::vector<std::shared_ptr<T>>& list) {
+  if (list.size() < kPruneAt) return;
+  list.erase(std::remove_if(list.begin(), list.end(), [](const auto& t) { return !t || !t->live(); }), list.end());
+}
+}  // namespace
+
+// --- Scenery ---
+
+std::shared_ptr<platform::Image> StoryPage::picture(const std::string& file, double x, double y) {
+  const std::string path = file.rfind("art/", 0) == 0 ? file : record_.artFolder + "/" + file;
+  auto image = app.utility ? app.utility->IMAGE(path) : app.display().newImage(path);
+  sceneryGroup->insert(image);
+  image->x = x;
+  image->y = y;
+  return image;
+}
+
+std::shared_ptr<platform::RectShape> StoryPage::tapRect(double x, double y, double w, double h) {
+  auto r = app.display().newRect(x, y, w, h, sceneryGroup.get());
+  r->alpha = kTapAreaAlpha;
+  return r;
+}
+
+std::shared_ptr<platform::Circle> StoryPage::tapCircle(double x, double y, double radius) {
+  auto c = app.display().newCircle(x, y, radius, sceneryGroup.get());
+  c->alpha = kTapAreaAlpha;
+  return c;
+}
+
+std::shared_ptr<platform::Sprite> StoryPage::sprite(const std::string& file, int cols, int rows, int frames,
+                                                    std::vector<platform::SequenceData> sequences, double x,
+                                                    double y) {
+  const std::string path = record_.artFolder + "/" + file;
+  platform::SheetPtr sheet = app.utility ? app.utility->SPRITESHEET(path, cols, rows, frames) : nullptr;
+  // A missing sheet still gives a sprite whose sequences run (and draw nothing).
+  if (!sheet) sheet = app.display().newImageSheet(path, {0, 0, frames});
+  return app.display().newSprite(sheet, std::move(sequences), {sceneryGroup.get(), x, y});
+}
+
+// --- Physics ---
+
+void StoryPage::wall(double x, double y, double w, double h, double friction, double bounce) {
+  auto r = tapRect(x, y, w, h);
+  r->name = "wall";
+  if (!app.physics) return;
+  platform::BodyParams p;
+  p.type = platform::BodyType::Static;
+  p.friction = friction;
+  p.bounce = bounce;
+  bodies_.push_back(app.physics->addBody(r, p));
+}
+
+void StoryPage::makeBall(const std::shared_ptr<platform::Image>& picture, double bounce) {
+  ball = picture;
+  ball->name = "ball";
+  ball->user.set<std::string>("myName", "ball");
+  if (!app.physics) return;
+  platform::BodyParams p;
+  p.type = platform::BodyType::Static;
+  p.shapes = {platform::Shape::circle(kBallRadius)};
+  p.density = 0.7;
+  p.friction = 0.05;
+  p.bounce = bounce;
+  ballBody_ = app.physics->addBody(ball, p);
+  bodies_.push_back(ballBody_);
+}
+
+void StoryPage::ballTap() {
+  if (left_ || !ballBody_ || !ballBody_->valid()) return;
+  if (ballBody_->type() == platform::BodyType::Static) ballBody_->setType(platform::BodyType::Dynamic);
+  ballVolume = 1;
+  restartSound(record_.ballSound);
+  ballBody_->applyLinearImpulse(app.runtime.randomInt(-20, 20), record_.ballImpulseY);
+}
+
+void StoryPage::resetBall(double x, double y) {
+  if (!ball) return;
+  ball->x = x;
+  ball->y = y;
+  ball->rotation = 0;
+  if (ballBody_ && ballBody_->valid()) {
+    ballBody_->setLinearVelocity(0, 0);
+    ballBody_->setAngularVelocity(0);
+    ballBody_->setType(platform::BodyType::Static);
+  }
+  ballVolume = 1;
+}
+
+void StoryPage::onBallCollision(platform::Event& e) {
+  if (left_) return;
+  // Every event lowers the volume, so the knocks grow quieter bounce by bounce until the next tap.
+  ballVolume = std::max(0.0, ballVolume - 0.08);
+  if (e.phase != "began") return;
+  if (record_.ballSoundOnlyForBall) {
+    auto named = [](const platform::ObjectPtr& o) { return o && o->user.get<std::string>("myName") == "ball"; };
+    if (!named(e.target) && !named(e.other)) return;
+  }
+  restartSound(record_.ballSound);
+  if (app.loader) app.loader->setVolume(ballVolume, sound(record_.ballSound));
+}
+
+void StoryPage::removeBodies() {
+  if (app.physics) {
+    for (auto& b : bodies_)
+      if (b && b->valid()) app.physics->removeBody(b);
+  }
+  bodies_.clear();
+  ballBody_.reset();
+}
+
+// --- Activities ---
+
+StoryPage::Activity& StoryPage::addActivity(const std::string& name, std::function<bool(platform::Event&)> handler,
+                                            std::vector<platform::ObjectPtr> targets) {
+  auto a = std::make_unique<Activity>();
+  a->name = name;
+  a->handler = std::move(handler);
+  for (auto& t : targets) a->targets.push_back(t);
+  activities_.push_back(std::move(a));
+  return *activities_.back();
+}
+
+void StoryPage::attach(Activity& activity, const platform::ObjectPtr& target) {
+  if (!target) return;
+  target->user.erase("detached:" + activity.name);
+  if (!listenersOn_) return;
+  Activity* act = &activity;
+  target->addEventListener(
+      "tap",
+      [this, act](platform::Event& e) {
+        if (left_ || !listenersOn_) return false;
+        return act->handler(e);
+      },
+      act);
+}
+
+void StoryPage::detach(Activity& activity, const platform::ObjectPtr& target) {
+  if (!target) return;
+  target->user.set<bool>("detached:" + activity.name, true);
+  target->removeEventListenerKey("tap", &activity);
+}
+
+void StoryPage::addlisteners() {
+  if (left_) return;
+  listenersOn_ = true;
+  for (auto& a : activities_)
+    for (auto& weak : a->targets)
+      if (auto t = weak.lock(); t && !t->user.get<bool>("detached:" + a->name, false)) attach(*a, t);
+}
+
+void StoryPage::removelisteners() {
+  listenersOn_ = false;
+  for (auto& a : activities_)
+    for (auto& weak : a->targets)
+      if (auto t = weak.lock()) t->removeEventListenerKey("tap", a.get());
+}
+
+// --- Timers and tweens ---
+
+platform::TimerPtr StoryPage::keep(platform::TimerPtr t) {
+  prune(ownTimers_);
+  if (t) ownTimers_.push_back(t);
+  return t;
+}
+
+platform::TweenPtr StoryPage::keep(platform::TweenPtr t) {
+  prune(ownTweens_);
+  if (t) ownTweens_.push_back(t);
+  return t;
+}
+
+platform::TimerPtr StoryPage::registryTimer(double ms, std::function<void()> fn, int iterations) {
+  auto guarded = [this, fn = std::move(fn)] {
+    if (!left_) fn();
+  };
+  if (!app.timers) return keep(app.runtime.timers().performWithDelay(ms, guarded, iterations));
+  return keep(app.timers->add(ms, std::function<void()>(guarded), iterations));
+}
+
+platform::TimerPtr StoryPage::packageTimer(double ms, std::function<void()> fn, int iterations) {
+  auto t = app.runtime.timers().performWithDelay(
+      ms,
+      [this, fn = std::move(fn)] {
+        if (!left_) fn();
+      },
+      iterations);
+  if (app.pauseAllPackage) app.pauseAllPackage->add(t);
+  return keep(t);
+}
+
+platform::TimerPtr StoryPage::pageTimer(double ms, std::function<void()> fn, int iterations) {
+  return keep(app.runtime.timers().performWithDelay(
+      ms,
+      [this, fn = std::move(fn)] {
+        if (!left_) fn();
+      },
+      iterations));
+}
+
+platform::TweenPtr StoryPage::tmTween(const platform::ObjectPtr& obj, platform::TweenParams params) {
+  if (params.onComplete) {
+    auto done = std::move(params.onComplete);
+    params.onComplete = [this, done](platform::DisplayObject& o) {
+      if (!left_) done(o);
+    };
+  }
+  if (!app.tm) return keep(app.runtime.tweens().to(obj, std::move(params)));
+  auto record = app.tm->add(obj, std::move(params));
+  return keep(record ? record->transition : nullptr);
+}
+
+platform::TweenPtr StoryPage::heldTween(const platform::ObjectPtr& obj, platform::TweenParams params) {
+  if (params.onComplete) {
+    auto done = std::move(params.onComplete);
+    params.onComplete = [this, done](platform::DisplayObject& o) {
+      if (!left_) done(o);
+    };
+  }
+  auto t = app.runtime.tweens().to(obj, std::move(params));
+  prune(heldTweens_);
+  if (t) heldTweens_.push_back(t);
+  return t;
+}
+
+void StoryPage::cancel(platform::TimerPtr& t) {
+  if (t && t->live()) app.runtime.timers().cancel(t);
+  t.reset();
+}
+
+void StoryPage::cancel(platform::TweenPtr& t) {
+  if (t && t->live()) app.runtime.tweens().cancel(t);
+  t.reset();
+}
+
+// --- Sounds ---
+
+std::string StoryPage::sound(const std::string& path) const { return path + app.mSndExt; }
+
+void StoryPage::stopSound(const std::string& path) {
+  if (app.loader) app.loader->stopAudio(sound(path));
+}
+
+void StoryPage::playSound(const std::string& path) {
+  if (app.loader) app.loader->playAudio(sound(path));
+}
+
+void StoryPage::restartSound(const std::string& path) {
+  stopSound(path);
+  playSound(path);
+}
+
+}  // namespace dawnling

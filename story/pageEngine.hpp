@@ -1,0 +1,220 @@
+// The story page engine: one scene module per page, run from the page's record. It builds the page in both
+// reading modes, wires the control bar, plays the narration with the word highlighting and the word hooks, zooms
+// the scenery out, ends the narration (buttons or auto-swipe), turns pages by arrow and swipe, pauses, plays and
+// retries, and tidies up. Every way out of a page is safe to run twice: once a page is left nothing it started
+// acts on it again (timers, tweens, listeners, sounds, bodies, the dictionary pop-up), until create() runs anew.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/scene_module.hpp"
+#include "platform/display.hpp"
+#include "platform/event.hpp"
+#include "platform/physics.hpp"
+#include "platform/timer.hpp"
+#include "platform/tween.hpp"
+#include "shell/hud.hpp"
+#include "story/pageRecord.hpp"
+
+namespace dawnling {
+
+class App;
+
+class StoryPage : public SceneModule, public StoryPageLink {
+ public:
+  StoryPage(App& app, PageRecord record);
+  ~StoryPage() override;
+
+  // --- The scene-module contract ---
+  GroupPtr create(const SceneParams& params) override;
+  void clean() override;
+  void clean1() override;
+  void pauseRelease() override;
+  void playRelease() override;
+
+  // --- Members the control bar and the pages use ---
+  void nextfun();
+  void prevfun();
+  void replayRelease();
+  virtual void TipRelease();
+
+  const PageRecord& record() const { return record_; }
+  int readMode = 1;  // 1 Read to Me, 2 Read Myself
+  bool isPaused = false;
+  platform::TimerPtr wordTimer;  // the pending step of the highlight chain
+  bool readToMe() const { return readMode == 1; }
+  // True from the first way out until the next create().
+  bool pageLeft() const { return left_; }
+  bool activitiesOn() const { return listenersOn_; }
+  // The word highlighted last by the chain (0 before word 1); for tests and the hooks.
+  int highlightedWord() const { return highlighted_; }
+  double entryTime() const { return entryTime_; }
+
+  // Layers.
+  GroupPtr localGroup, sceneryGroup, uiGroup, textGroup;
+  // The verse.
+  std::shared_ptr<platform::Image> textPanel, textArrow;
+  std::vector<std::shared_ptr<platform::Text>> wordTexts;  // word k is wordTexts[k - 1]
+  std::vector<std::shared_ptr<platform::Text>> dashes;
+  std::shared_ptr<platform::Image> background;
+  // The zoom-out tween (trans + N).
+  platform::TweenPtr trans;
+
+  // Sizes and colours of the verse.
+  static constexpr double kWordGap = 15;
+  static const platform::Color kHighlight;  // (0, 191, 255)
+  static const platform::Color kRed;        // (255, 0, 0)
+  static const platform::Color kWhite;
+
+  // The verse split at its blanks (each word keeps its punctuation; "//b" still in it).
+  static std::vector<std::string> splitVerse(const std::string& verse);
+
+ protected:
+  // --- What each page supplies ---
+  // The scenery, the tap areas, the bodies and the activities; background is set to the first picture.
+  virtual void buildScenery() = 0;
+  // Read to Me, at entry and on Retry, right after the intro zoom is set: the props' intro state.
+  virtual void resetScene() {}
+  // Read to Me, with the intro: a timeline of the page's own that starts with it (page 1's night to day).
+  virtual void startTimeline() {}
+  virtual void readMyselfSetup() {}
+  // The page's repeating animations, started at entry in both modes (and again after Retry).
+  virtual void startAmbient() {}
+  // Runs when word k is highlighted, after word k - 1 went back to white and before word k lights.
+  virtual void wordHook(int k) {}
+  // The page's own step at the end of the narration.
+  virtual void narrationEndAction() {}
+  // Right before the end-of-narration buttons appear (autoSwipeOff: they stay and the activities wake).
+  virtual void beforeEndButtons(bool autoSwipeOff) {}
+  virtual std::vector<platform::ObjectPtr> tipTargets() = 0;
+  // The page's own timers and listeners that the engine's lists do not hold (cancelled on every way out).
+  virtual void pageCleanUp() {}
+  // clean() of the page: the plain timers of its own (page 1: the chair's steps).
+  virtual void pageClean() {}
+
+  // --- Building blocks for pages ---
+  App& a() { return app; }
+  double lRatioX() const;
+  double lRatioY() const;
+  double X(double design) const { return design * lRatioX(); }
+  double Y(double design) const { return design * lRatioY(); }
+  // A picture of the page's folder (or a full path under art/) in the scenery, at content (x, y).
+  std::shared_ptr<platform::Image> picture(const std::string& file, double x, double y);
+  // A tap area: a rectangle or circle of alpha 0.01 in the scenery.
+  std::shared_ptr<platform::RectShape> tapRect(double x, double y, double w, double h);
+  std::shared_ptr<platform::Circle> tapCircle(double x, double y, double r);
+  // A sprite over a sheet of the page's folder cut into cols x rows, `frames` frames.
+  std::shared_ptr<platform::Sprite> sprite(const std::string& file, int cols, int rows, int frames,
+                                           std::vector<platform::SequenceData> sequences, double x, double y);
+  // An invisible static wall of the ball's room.
+  void wall(double x, double y, double w, double h, double friction = 0.3, double bounce = 0.6);
+  // The physics ball: a static circle body of radius 40 on the picture; a tap makes it dynamic and pushes it.
+  void makeBall(const std::shared_ptr<platform::Image>& ball, double bounce);
+  void ballTap();
+  // The ball back at its home place, static.
+  void resetBall(double x, double y);
+  std::shared_ptr<platform::Image> ball;
+  double ballVolume = 1;
+
+  // Activities: a tap handler (true swallows the tap) on a list of tap areas, attached by addlisteners.
+  struct Activity {
+    std::string name;
+    std::function<bool(platform::Event&)> handler;
+    std::vector<std::weak_ptr<platform::DisplayObject>> targets;
+  };
+  Activity& addActivity(const std::string& name, std::function<bool(platform::Event&)> handler,
+                        std::vector<platform::ObjectPtr> targets);
+  // Attaches or detaches one activity on one of its areas while the activities answer taps.
+  void attach(Activity& activity, const platform::ObjectPtr& target);
+  void detach(Activity& activity, const platform::ObjectPtr& target);
+  void addlisteners();
+  void removelisteners();
+
+  // Timers and tweens by kind (every one is also kept so that the page can always cancel its own).
+  // `timers` registry: not held by a pause; cancelled by Retry and on leaving.
+  platform::TimerPtr registryTimer(double ms, std::function<void()> fn, int iterations = 1);
+  // The pause-all package: held by a pause.
+  platform::TimerPtr packageTimer(double ms, std::function<void()> fn, int iterations = 1);
+  // A plain timer of the page: not held by a pause, cancelled on leaving.
+  platform::TimerPtr pageTimer(double ms, std::function<void()> fn, int iterations = 1);
+  // A `tm` registry tween (not held by a pause).
+  platform::TweenPtr tmTween(const platform::ObjectPtr& obj, platform::TweenParams params);
+  // A tween that a pause holds (the page's named tweens).
+  platform::TweenPtr heldTween(const platform::ObjectPtr& obj, platform::TweenParams params);
+  // Cancels a timer or tween if it is still pending; harmless on null.
+  void cancel(platform::TimerPtr& t);
+  void cancel(platform::TweenPtr& t);
+  // Keeps a timer or tween among the page's own, which every way out cancels.
+  platform::TimerPtr keep(platform::TimerPtr t);
+  platform::TweenPtr keep(platform::TweenPtr t);
+
+  // Sounds: the page's path without the ending.
+  std::string sound(const std::string& path) const;
+  void restartSound(const std::string& path);  // stop, then play
+  void stopSound(const std::string& path);
+  void playSound(const std::string& path);
+
+  // The text group's slides (state 1 up, state 2 down).
+  void slideText(int state);
+  double textHiddenY() const;
+  void showButton(const platform::ObjectPtr& button, bool shown);
+
+ private:
+  PageRecord record_;
+  bool left_ = true;
+  bool turnRequested_ = false;
+  bool listenersOn_ = false;
+  bool built_ = false;
+  int highlighted_ = 0;
+  double entryTime_ = 0;
+  std::vector<std::unique_ptr<Activity>> activities_;
+  std::vector<platform::BodyPtr> bodies_;
+  platform::BodyPtr ballBody_;
+  platform::ListenerId collisionListener_ = 0;
+  std::vector<platform::TimerPtr> ownTimers_;
+  std::vector<platform::TweenPtr> ownTweens_;
+  std::vector<platform::TweenPtr> heldTweens_;
+  platform::TimerPtr arrowPulse_, tipsPulse_, animblockTimer_, readMyselfHelpTimer_;
+  int64_t swipeTouch_ = -1;
+  double swipeStartX_ = 1;  // 1: no touch begun on the background
+
+  // Entry.
+  void makeArrows();
+  void loadallsounds();
+  void startIntro();
+  void cameraZoomOut();
+  void enableswipe();
+  void wireControlBar();
+  void startReadMyselfHelp();
+  void startArrowPulse();
+  void startTipsPulse();
+  bool swipefun(platform::Event& e);
+  bool closePopUpOnTouch(platform::Event& e);
+  void onBallCollision(platform::Event& e);
+
+  // Verse (pageVerse.cpp).
+  void createText();
+  bool textArrowTap(platform::Event& e);
+  void playaudiowithtext();
+  void highlightWord(int k);
+  void changetextcolor1(int k);
+  void changetextcolor2(int k);
+  void narrationEnded();
+  void endButtons();
+
+  // Tidy-up.
+  // Every way out: the steps below, once per entry; withSheets also empties the UI layer.
+  void leave(bool withSheets);
+  void cancelAllTimers();
+  void cancelAllTweens();
+  void disposeallsounds();
+  void disposeallsheets();
+  void removeBodies();
+  void cancelOwn();
+  Hud* hud() const;
+};
+
+}  // namespace dawnling
