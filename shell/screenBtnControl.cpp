@@ -97,6 +97,10 @@ void ScreenBtnControl::hint() {
   rightArrow->isVisible = x > kFarEnd;
   leftArrow->isVisible = x != 0 && x != 20;
   auto& tweens = app_.runtime.tweens();
+  // A slide still running from an earlier tick would hide its arrow in the middle of this one.
+  if (leftTween_) tweens.cancel(leftTween_);
+  if (rightTween_) tweens.cancel(rightTween_);
+  leftTween_ = rightTween_ = nullptr;
   auto slide = [&](const std::shared_ptr<UiButton>& a, double to) {
     platform::TweenParams p;
     p.time = kHintSlideMs;

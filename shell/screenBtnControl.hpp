@@ -47,6 +47,10 @@ class ScreenBtnControl : public ShotcutsLink, public std::enable_shared_from_thi
   std::shared_ptr<UiButton> leftArrow, rightArrow;
   std::vector<std::string> data;
 
+  // One tick of the hint timer: the arrows go back to their places and the ones that point where the row
+  // can still go slide out.
+  void hint();
+
   // The list's x at which the hint arrows change (its start, 20 after a spring back, and its far end).
   static constexpr double kFarEnd = -1160;
 
@@ -57,7 +61,6 @@ class ScreenBtnControl : public ShotcutsLink, public std::enable_shared_from_thi
   platform::TimerPtr hintTimer_;
   platform::TweenPtr leftTween_, rightTween_;
 
-  void hint();
   bool thumbnailRelease(int id);
 };
 

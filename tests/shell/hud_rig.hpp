@@ -34,6 +34,7 @@ namespace dawnling::test {
 // What the stand-in pages did, in order ("create:3", "clean1:3", "pause:3", "play:3", "replay:3", "tip:3").
 struct PageLog {
   std::vector<std::string> events;
+  std::vector<bool> soundAtClean1;  // whether the narration still played when each clean1 began
   int count(const std::string& e) const {
     int n = 0;
     for (const auto& x : events) n += x == e;
@@ -108,6 +109,8 @@ class StandInPage : public SceneModule, public StoryPageLink {
   void clean1() override {
     if (ticker) {
       note("clean1");
+      const int ch = app.loader ? app.loader->channelOf(kNarration) : 0;
+      if (log) log->soundAtClean1.push_back(ch > 0 && app.audio->isActive(ch));
       app.runtime.timers().cancel(ticker);
       ticker = nullptr;
     }
