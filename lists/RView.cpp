@@ -232,7 +232,7 @@ void RView::dragged(platform::Event& e, double top, double bottom) {
   prevPos = e.y;
   auto list = current_.lock();
   if (!list) return;
-  const double lower = contentHeight() - list->height() - bottom;
+  const double lower = contentHeight() - extent(*list) - bottom;
   // Past an end the list follows the finger at half speed.
   list->y += (list->y > top || list->y < lower) ? delta / 2 : delta;
   moveScrollBar();

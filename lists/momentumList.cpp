@@ -19,6 +19,46 @@ std::optional<std::string> ListEntry::field(const std::string& key) const {
   return it->second;
 }
 
+namespace {
+
+// Adds o's drawn box, mapped by x' = tx + sx * x, y' = ty + sy * y, to b; false when something is rotated.
+bool growUnrotated(const platform::DisplayObject& o, double tx, double ty, double sx, double sy, platform::Bounds& b,
+                   bool& any) {
+  if (o.rotation != 0) return false;
+  const platform::Point ap = o.anchorPoint();
+  const double ox = tx + sx * (o.x - o.xScale * ap.x), oy = ty + sy * (o.y - o.yScale * ap.y);
+  const double osx = sx * o.xScale, osy = sy * o.yScale;
+  if (o.kind() == platform::Kind::Group) {
+    for (const auto& c : static_cast<const platform::Group&>(o).children())
+      if (!growUnrotated(*c, ox, oy, osx, osy, b, any)) return false;
+    return true;
+  }
+  const platform::Bounds box = o.box();
+  const double x1 = ox + osx * box.xMin, x2 = ox + osx * box.xMax;
+  const double y1 = oy + osy * box.yMin, y2 = oy + osy * box.yMax;
+  const double xMin = std::min(x1, x2), xMax = std::max(x1, x2), yMin = std::min(y1, y2), yMax = std::max(y1, y2);
+  if (!any) {
+    b = platform::Bounds{xMin, yMin, xMax, yMax};
+    any = true;
+  } else {
+    b.xMin = std::min(b.xMin, xMin);
+    b.yMin = std::min(b.yMin, yMin);
+    b.xMax = std::max(b.xMax, xMax);
+    b.yMax = std::max(b.yMax, yMax);
+  }
+  return true;
+}
+
+}  // namespace
+
+platform::Bounds childrenBounds(const platform::Group& group) {
+  platform::Bounds b;
+  bool any = false;
+  for (const auto& c : group.children())
+    if (!growUnrotated(*c, 0, 0, 1, 1, b, any)) return group.localBounds();
+  return b;
+}
+
 // --- ListView ---
 
 MomentumList* ListView::module() const { return alive_.expired() ? nullptr : module_; }
@@ -62,8 +102,10 @@ double& MomentumList::pos(platform::DisplayObject& o) const {
   return config_.axis == MomentumConfig::Axis::X ? o.x : o.y;
 }
 
-double MomentumList::extent(const platform::DisplayObject& o) const {
-  return config_.axis == MomentumConfig::Axis::X ? o.width() : o.height();
+double MomentumList::extent(const ListView& list) const {
+  const platform::Bounds b = childrenBounds(list);
+  return config_.axis == MomentumConfig::Axis::X ? b.width() * std::fabs(list.xScale)
+                                                 : b.height() * std::fabs(list.yScale);
 }
 
 double MomentumList::contentExtent() const {

@@ -109,6 +109,10 @@ class ListView : public platform::Group {
   bool forgotten_ = false;     // a guarded cleanUp has run
 };
 
+// The box that holds all of a group's children, in the group's own frame (what Group::localBounds gives),
+// walked without trigonometry while nothing in the tree is rotated: the lists need their size every frame.
+platform::Bounds childrenBounds(const platform::Group& group);
+
 // How one module of the family differs from the others.
 struct MomentumConfig {
   enum class Axis { X, Y };
@@ -219,7 +223,7 @@ class MomentumList {
   platform::Runtime& rt() const;
   platform::Display& display() const;
   double& pos(platform::DisplayObject& o) const;
-  double extent(const platform::DisplayObject& o) const;
+  double extent(const ListView& list) const;  // the list's width (or height)
   double contentExtent() const;
   double contentWidth() const;
   double contentHeight() const;

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "core/app.hpp"
+#include "lists/momentumList.hpp"
 #include "platform/easing.hpp"
 #include "platform/runtime.hpp"
 
@@ -109,7 +110,7 @@ bool ScrollView::coasting() const {
 double ScrollView::lowerEnd() const {
   auto* m = module();
   const double h = m ? m->contentHeight : 720;
-  return h - height() - bottom;
+  return h - childrenBounds(*this).height() * std::fabs(yScale) - bottom;
 }
 
 bool ScrollView::touch(platform::Event& e) {

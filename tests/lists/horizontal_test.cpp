@@ -621,3 +621,32 @@ TEST_F(HorizontalTest, CallbackSeesEachItemBeforeItListensAndItemsAddedLaterGoOn
 
 }  // namespace
 }  // namespace dawnling::listtest
+
+namespace dawnling::listtest {
+namespace {
+
+TEST_F(HorizontalTest, QuickChildrenBoundsAgreeWithThePlatformsBounds) {
+  auto list = build(*app().hScrollViewGlobal, 6);
+  auto check = [&](const char* what) {
+    SCOPED_TRACE(what);
+    const auto quick = childrenBounds(*list), platformBounds = list->localBounds();
+    EXPECT_NEAR(quick.xMin, platformBounds.xMin, 1e-9);
+    EXPECT_NEAR(quick.xMax, platformBounds.xMax, 1e-9);
+    EXPECT_NEAR(quick.yMin, platformBounds.yMin, 1e-9);
+    EXPECT_NEAR(quick.yMax, platformBounds.yMax, 1e-9);
+  };
+  check("plain");
+  item(*list, 2)->default_->xScale = 0.8;
+  item(*list, 2)->default_->yScale = 0.8;
+  item(*list, 6)->xScale = -1.5;  // mirrored and scaled
+  item(*list, 4)->default_->setAnchor(0, 1);
+  check("scaled, mirrored, anchored");
+  display().newText({.text = "words", .x = 3000, .y = -90, .parent = list.get()});
+  check("a text beyond the items");
+  item(*list, 5)->rotation = 30;
+  check("a turned item");
+  EXPECT_NEAR(childrenBounds(platform::Group()).width(), 0, 1e-12);
+}
+
+}  // namespace
+}  // namespace dawnling::listtest
