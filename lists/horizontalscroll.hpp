@@ -1,4 +1,5 @@
-// The plain horizontal list module: pictures from x 0, 20 points apart; it follows the finger, coasts and springs back.
+// The plain horizontal list module: pictures from x 0, 20 points apart; it follows the finger, coasts and springs
+// back.
 #pragma once
 
 #include <memory>

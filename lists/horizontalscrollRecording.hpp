@@ -1,4 +1,5 @@
-// The recorder's thumbnail strip module: pictures from x 0, 20 points apart; a drag does not move it and a release starts no coasting, so only scrollTo moves it. Taps still reach the items.
+// The recorder's thumbnail strip module: pictures from x 0, 20 points apart; a drag does not move it and a release
+// starts no coasting, so only scrollTo moves it. Taps still reach the items.
 #pragma once
 
 #include <memory>

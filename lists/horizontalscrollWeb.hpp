@@ -1,4 +1,6 @@
-// The other-stories list module with downloaded icons: pictures and over pictures from the temporary folder, from x 110, 20 points apart; it follows the finger, coasts and springs back; its cleanUp acts once, and only on a list on the display.
+// The other-stories list module with downloaded icons: pictures and over pictures from the temporary folder, from x
+// 110, 20 points apart; it follows the finger, coasts and springs back; its cleanUp acts once, and only on a list on
+// the display.
 #pragma once
 
 #include <memory>
