@@ -1,6 +1,7 @@
 // Draws the display tree: pictures, sprites and texts through SDL_RenderCopyEx when their transform is a
 // rotation with scale and flips, through SDL_RenderGeometry only when nested groups skew them; shapes as
-// batched untextured triangles. Picture textures are cached by PixelData id, texts by their content.
+// batched untextured triangles. Picture textures are cached by PixelData id and let go at the end of the
+// first draw that finds their pixels gone; texts are cached by their content.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
@@ -16,7 +17,8 @@ namespace platform {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-// Textures and texts not drawn for this many frames are let go (they are made again when needed).
+// Textures and texts not drawn for this many frames are let go (they are made again when needed). Idleness
+// is checked every kSweepEvery frames; a texture whose pixels are gone goes at once (see endFrame).
 constexpr uint64_t kPictureIdleFrames = 600;
 constexpr uint64_t kTextIdleFrames = 180;
 constexpr uint64_t kSweepEvery = 60;
@@ -138,16 +140,30 @@ void Renderer::Impl::beginFrame(int w, int h) {
   if (frame % kSweepEvery == 0) sweep();
 }
 
-void Renderer::Impl::endFrame() { flush(); }
+void Renderer::Impl::endFrame() {
+  flush();
+  // A playing video makes a new PixelData every frame: holding each dead frame's texture until a sweep
+  // would keep dozens of full-screen textures. Pictures drawn this frame are alive, so only the others
+  // are asked.
+  for (auto it = pictures.begin(); it != pictures.end();) {
+    if (it->second.lastFrame != frame && it->second.pixels.expired())
+      it = dropPicture(it);
+    else
+      ++it;
+  }
+}
+
+Renderer::Impl::PictureMap::iterator Renderer::Impl::dropPicture(PictureMap::iterator it) {
+  if (it->second.tex) SDL_DestroyTexture(it->second.tex);
+  return pictures.erase(it);
+}
 
 void Renderer::Impl::sweep() {
   for (auto it = pictures.begin(); it != pictures.end();) {
-    if (it->second.pixels.expired() || frame - it->second.lastFrame > kPictureIdleFrames) {
-      if (it->second.tex) SDL_DestroyTexture(it->second.tex);
-      it = pictures.erase(it);
-    } else {
+    if (frame - it->second.lastFrame > kPictureIdleFrames)
+      it = dropPicture(it);
+    else
       ++it;
-    }
   }
   for (auto it = textSlots.begin(); it != textSlots.end();) {
     if (it->second.owner.expired() || frame - it->second.lastFrame > kTextIdleFrames)
@@ -235,8 +251,7 @@ PictureTexture* Renderer::Impl::pictureTexture(const PixelsPtr& px) {
       it->second.lastFrame = frame;
       return &it->second;
     }
-    if (it->second.tex) SDL_DestroyTexture(it->second.tex);
-    pictures.erase(it);
+    dropPicture(it);
   }
   PictureTexture p;
   p.pixels = px;

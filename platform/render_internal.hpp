@@ -55,7 +55,8 @@ struct Renderer::Impl {
   RenderStats stats;
   std::vector<CopyOp>* recorder = nullptr;
 
-  std::unordered_map<uint64_t, PictureTexture> pictures;
+  using PictureMap = std::unordered_map<uint64_t, PictureTexture>;
+  PictureMap pictures;
   std::unordered_map<std::string, TextTexturePtr> texts;
   std::unordered_map<const DisplayObject*, TextSlot> textSlots;
   std::unordered_set<std::string> reported;
@@ -76,6 +77,7 @@ struct Renderer::Impl {
   void beginFrame(int w, int h);
   void endFrame();
   void sweep();
+  PictureMap::iterator dropPicture(PictureMap::iterator it);  // destroys its texture; returns the next entry
   void flush();
   void reportOnce(const std::string& key, const std::string& line);
 

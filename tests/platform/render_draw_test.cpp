@@ -284,6 +284,33 @@ TEST_P(DrawTest, PicturesAreUploadedOnceAndSharedByPixels) {
   EXPECT_EQ(renderer().stats().textureUploads, 0);
 }
 
+// A playing video shows a new PixelData every frame; the texture of the one before must not linger.
+TEST_P(DrawTest, TexturesGoAsSoonAsTheirPixelsDo) {
+  auto im = display().newImage(quadrants(), {.x = 300, .y = 300});
+  for (int i = 0; i < 100; ++i) {
+    auto px = std::make_shared<PixelData>();
+    px->path = "frame" + std::to_string(i);
+    px->width = px->height = 64;
+    px->argb.assign(64 * 64, 0xFF000000u | uint32_t(i * 2) << 16 | 0xFFu);
+    px->id = (uint64_t(1) << 56) + uint64_t(i);
+    im->pixels = px;
+    renderer().draw();
+    EXPECT_EQ(renderer().stats().textureUploads, 1) << i;
+    EXPECT_LE(renderer().textureCount(), 2u) << "frame " << i;
+  }
+  auto s = frame();
+  EXPECT_TRUE(near(pixel(s.get(), 300, 300), RGB{198, 0, 255}, 2)) << "the newest picture is the one drawn";
+  EXPECT_EQ(renderer().textureCount(), 1u);
+
+  // Pixels let go while their picture is hidden go at the next draw too.
+  im->isVisible = false;
+  renderer().draw();
+  EXPECT_EQ(renderer().textureCount(), 1u) << "hidden but alive: kept";
+  im->pixels = nullptr;
+  renderer().draw();
+  EXPECT_EQ(renderer().textureCount(), 0u);
+}
+
 TEST_P(DrawTest, MissingPictureDrawsNothingAndGoesOn) {
   auto im = display().newImage("no-such-picture.png", {.x = 200, .y = 200});
   display().newRect(600, 200, 50, 50);
