@@ -137,7 +137,8 @@ TEST(MainTest, BackKeyDuringTheLogoDoesNothing) {
   EXPECT_EQ(drv.scene(), "main");
   EXPECT_FALSE(drv.app().native->exitRequested());
   ASSERT_TRUE(drv.waitForScene("dashboard"));
-  EXPECT_EQ(drv.log()->count("create:dashboard"), 1);
+  EXPECT_FALSE(drv.app().native->alertShown());
+  EXPECT_FALSE(drv.app().native->exitRequested());
 }
 
 TEST(MainTest, AFaultInATouchHandlerEndsOnlyThatHandler) {
