@@ -62,6 +62,9 @@ class StoryPage : public SceneModule, public StoryPageLink {
   std::shared_ptr<platform::Image> background;
   // The zoom-out tween (trans + N).
   platform::TweenPtr trans;
+  // The physics ball (pages with one) and the volume of its knocks, 0 to 1.
+  std::shared_ptr<platform::Image> ball;
+  double ballVolume = 1;
 
   // Sizes and colours of the verse.
   static constexpr double kWordGap = 15;
@@ -116,8 +119,6 @@ class StoryPage : public SceneModule, public StoryPageLink {
   void ballTap();
   // The ball back at its home place, static.
   void resetBall(double x, double y);
-  std::shared_ptr<platform::Image> ball;
-  double ballVolume = 1;
 
   // Activities: a tap handler (true swallows the tap) on a list of tap areas, attached by addlisteners.
   struct Activity {

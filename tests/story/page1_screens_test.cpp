@@ -35,7 +35,8 @@ TEST(Page1Screens, ReadToMeFromNightToDay) {
   PageRun run;
   auto* page = run.enter(1, 1);
   ASSERT_NE(page, nullptr);
-  run.at(0);
+  // The start, as soon as the home menu's fade has uncovered the page.
+  run.at(620);
   ASSERT_TRUE(run.driver().shot("story3shot1-0s.png"));
   run.at(3000);
   ASSERT_TRUE(run.driver().shot("story3shot1-3s-zoomed.png"));

@@ -101,12 +101,15 @@ class PageRun {
     return ch > 0 && app().audio->isActive(ch) && !app().audio->isPaused(ch);
   }
 
-  // A tap at the centre of an object, in screen coordinates.
+  // A tap at the centre of an object, in screen coordinates; it has been delivered when this returns.
   void tapOn(const platform::ObjectPtr& o) {
     const auto b = o->contentBounds();
-    d_.tap((b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2);
+    tapAt((b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2);
   }
-  void tapAt(double x, double y) { d_.tap(x, y); }
+  void tapAt(double x, double y) {
+    d_.tap(x, y);
+    rt().step();
+  }
 
   // A swipe on the screen from (x1, y) to (x2, y), as a finger does it.
   void swipe(double x1, double x2, double y = 640) { d_.drag(x1, y, x2, y, 200); }
