@@ -34,6 +34,8 @@ class Coins : public std::enable_shared_from_this<Coins> {
   // The daily check: a new day advances the cycle (a break in the run restarts it) and offers the pop-up
   // while showDailyCoin holds; the same day offers an uncollected pop-up again.
   void dailyCheck();
+  // The end of a collect: rewardstatus.txt 0, showDailyCoin false, the back key free again, the pop-up gone.
+  void close();
 
   // The amount of a day index of the cycle (below 0 counts as 0, above 4 as 4).
   static int dailyAmount(int k);
@@ -67,8 +69,6 @@ class Coins : public std::enable_shared_from_this<Coins> {
   int amount_ = 0;
   platform::ListenerId touchId_ = 0, tapId_ = 0;
   void collect(int k);
-  // Collected: the state files and flags say so, and the pop-up goes.
-  void close();
   // The pop-up goes, the state stays.
   void takeDown();
 };

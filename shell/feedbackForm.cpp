@@ -112,6 +112,14 @@ std::string FeedbackForm::feedbackUrl() const {
 GroupPtr FeedbackForm::create(const SceneParams&) {
   auto& d = app.display();
   const double W = d.contentWidth(), H = d.contentHeight();
+  // Built again on the same module (a change to the form itself): the controls of the last build go first.
+  takeDown();
+  checked = {};
+  rating = 0;
+  name.clear();
+  email.clear();
+  phone.clear();
+  comments = suggestion = "NULL";
   leaving_ = false;
   // The scene being left is the one that opened the form.
   if (app.stagehand) {

@@ -49,6 +49,8 @@ std::shared_ptr<WebServicesNoNeed> WebServicesNoNeed::load(App& app) {
 WebServicesNoNeed::~WebServicesNoNeed() {
   if (startTimer_) app_.runtime.timers().cancel(startTimer_);
   if (showTimer_) app_.runtime.timers().cancel(showTimer_);
+  // The list goes with the module: its taps would have no one left to answer them.
+  removeList();
 }
 
 std::optional<std::string> WebServicesNoNeed::iconName(const platform::json::Value& id) {

@@ -215,9 +215,10 @@ const ActionCase kActions[] = {
 };
 
 TEST(AlertKinds, EachButtonCallsTheCallbackAtOnceAndLeaves33msLaterWithThePopUp) {
+  AlertRig rig;
   for (const ActionCase& c : kActions) {
     SCOPED_TRACE(std::string(c.kind) + " " + c.button);
-    AlertRig rig;
+    if (rig.d->scene() != "host") rig.go("host");
     rig.app().files().saveFile("appInfoScreen.txt", "3");
     rig.app().shouldPlayVideo = false;
     int called = 0;
@@ -354,9 +355,9 @@ const PanelCase kPanels[] = {
 };
 
 TEST(AlertKinds, ShareResultPanelShowsItsFrameAndSoundAndOkTakesItAllDown) {
+  AlertRig rig;
   for (const PanelCase& c : kPanels) {
     SCOPED_TRACE(c.picture);
-    AlertRig rig;
     rig.alert().InitFB(c.picture, c.kind);
     Alert& a = rig.alert();
     auto picture = std::dynamic_pointer_cast<platform::Image>(a._bg);

@@ -197,12 +197,10 @@ const RefusalCase kRefusals[] = {
 };
 
 TEST(FeedbackForm, RefusalsAndFailuresAreShownAsSuchAndTheFormStays) {
+  FormRig rig;
   for (const RefusalCase& c : kRefusals) {
     SCOPED_TRACE(c.name);
-    FormRig rig;
-    rig.service.registration = c.registration;
-    rig.service.registrationStatus = c.registrationStatus;
-    rig.service.feedbackStatus = c.feedbackStatus;
+    rig.service = Service{c.registration, c.registrationStatus, c.feedbackStatus, {}};
     FeedbackForm& f = rig.open();
     if (c.fill) rig.fill(f);
     f.submit();
@@ -215,6 +213,8 @@ TEST(FeedbackForm, RefusalsAndFailuresAreShownAsSuchAndTheFormStays) {
     if (c.fill) {
       EXPECT_EQ(f.name, "Mila") << "the values stay";
     }
+    f.hideNative2();
+    ASSERT_TRUE(rig.d->waitForScene("host", 2000));
   }
 }
 
@@ -229,8 +229,8 @@ TEST(FeedbackForm, WithoutAServiceAddressNothingIsSentAndTheFailureShows) {
 }
 
 TEST(FeedbackForm, ConfirmedSubmissionAndCancelReturnToTheOpener) {
+  FormRig rig;
   {
-    FormRig rig;
     FeedbackForm& f = rig.open("host");
     rig.fill(f);
     f.submit();
@@ -241,14 +241,12 @@ TEST(FeedbackForm, ConfirmedSubmissionAndCancelReturnToTheOpener) {
     EXPECT_FALSE(field->inTree()) << "the native controls went with the form";
   }
   {
-    FormRig rig;
     FeedbackForm& f = rig.open("host");
     auto b = f.cancel_button->contentBounds();
     rig.d->tap((b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2);
     EXPECT_TRUE(rig.d->waitForScene("host", 2000));
   }
   {
-    FormRig rig;
     FeedbackForm& f = rig.open("dashboard");
     EXPECT_EQ(f.returnScene, "dashboard");
     std::weak_ptr<platform::DisplayObject> box = f.checkBoxes[0], field = f.textBox3;

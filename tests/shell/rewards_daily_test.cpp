@@ -92,14 +92,17 @@ const RunCase kRuns[] = {
 };
 
 TEST(RewardsDaily, DateRulesOfTheDailyCheck) {
+  DailyRig rig;
+  auto& files = rig.app().files();
   for (const RunCase& c : kRuns) {
     SCOPED_TRACE(c.name);
-    DailyRig rig;
+    for (const char* f : {"myDate.txt", "award.txt"}) files.remove(f, platform::Dir::Documents);
+    files.saveFile("rewardstatus.txt", "0");
     for (const Step& s : c.steps) {
       SCOPED_TRACE(Coins::dateText(s.date));
       EXPECT_EQ(rig.checkOn(s.date), s.offered);
       EXPECT_EQ(rig.d->loadFile("myDate.txt"), Coins::dateText(s.date));
-      if (s.offered) rig.collect();
+      if (s.offered) rig.coins().close();
     }
   }
 }

@@ -21,9 +21,8 @@ namespace {
 
 class WeeklyRig {
  public:
-  explicit WeeklyRig(uint64_t seed = 1) {
+  WeeklyRig() {
     AppDriverOptions o;
-    o.seed = seed;
     o.setup = [](App& app) { installAlert(app); };
     d = std::make_unique<AppDriver>(o);
     EXPECT_TRUE(d->waitForScene("dashboard", 5000));
@@ -45,9 +44,13 @@ class WeeklyRig {
 TEST(RewardsWeekly, BoxPageHidesOneExtraTimeAndThreeStarAmountsInAnAllowedOrder) {
   const std::vector<std::vector<int>> allowed{{3, 4, 5}, {5, 4, 3}, {4, 3, 5}};
   std::map<std::string, int> extraTimeBox;
-  for (uint64_t seed = 1; seed <= 8; ++seed) {
-    SCOPED_TRACE("seed " + std::to_string(seed));
-    WeeklyRig rig(seed);
+  WeeklyRig rig;
+  for (int round = 1; round <= 8; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    if (round > 1) {
+      rig.app().stagehand->changeScene("dashboard", "fade");
+      ASSERT_TRUE(rig.d->waitForScene("dashboard", 2000));
+    }
     WeeklyAward* w = rig.open("6");
     ASSERT_TRUE(w);
     ASSERT_TRUE(w->boxPage);
@@ -80,8 +83,9 @@ TEST(RewardsWeekly, BoxPageHidesOneExtraTimeAndThreeStarAmountsInAnAllowedOrder)
 }
 
 TEST(RewardsWeekly, OnlyTheFirstBoxOpensAndTheHomeMenuFollows5000msLater) {
-  for (uint64_t seed : {1, 2, 3, 4}) {
-    WeeklyRig rig(seed);
+  WeeklyRig rig;
+  for (int round = 1; round <= 4; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
     rig.app().database->saveStars(20);
     rig.app().files().saveFile("extraTimeForGame.txt", "0");
     WeeklyAward* w = rig.open("7");

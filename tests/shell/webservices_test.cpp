@@ -297,10 +297,13 @@ const OfflineCase kOffline[] = {
 };
 
 TEST(OtherStories, WithoutNetworkServiceOrReadableReplyTheBuiltInListAsksToCheckTheConnection) {
+  StoriesRig rig;
   for (const OfflineCase& c : kOffline) {
     SCOPED_TRACE(c.name);
-    StoriesRig rig(c.network, c.service);
-    rig.server.queue(c.reply);
+    const bool network = c.network;
+    rig.app().net->fakeConnection = [network](const std::string&, int) { return network; };
+    rig.app().settings.serviceUrl = c.service ? rig.server.base() : "";
+    if (c.network && c.service) rig.server.queue(c.reply);
     rig.web = std::make_shared<WebServicesNoNeed>(rig.app());
     rig.web->downloadAndShow();
     ASSERT_TRUE(rig.web->hWebIconTableImage);
@@ -315,6 +318,8 @@ TEST(OtherStories, WithoutNetworkServiceOrReadableReplyTheBuiltInListAsksToCheck
     rig.tapObject(rig.item(2));
     EXPECT_EQ(rig.app().native->topAlertTitle(), "Alert");
     EXPECT_EQ(rig.app().native->topAlertMessage(), "Check your internet connection.");
+    rig.app().native->pressAlertButton(1);
+    rig.d->wait(300);
   }
 }
 
