@@ -3,9 +3,17 @@
 
 #include "core/app.hpp"
 #include "story/story3shot1.hpp"
+#include "story/story3shot10.hpp"
+#include "story/story3shot2.hpp"
+#include "story/story3shot3.hpp"
 
 namespace dawnling {
 
-void installStory(App& app) { app.registerScene<Story3shot1>("story3shot1"); }
+void installStory(App& app) {
+  app.registerScene<Story3shot1>("story3shot1");
+  app.registerScene<Story3shot2>("story3shot2");
+  app.registerScene<Story3shot3>("story3shot3");
+  app.registerScene<Story3shot10>("story3shot10");
+}
 
 }  // namespace dawnling
