@@ -15,6 +15,7 @@
 #include "platform/native.hpp"
 #include "platform/runtime.hpp"
 #include "shell/alert.hpp"
+#include "shell/hud.hpp"
 #include "tests/support/app_driver.hpp"
 
 namespace dawnling::test {
@@ -396,6 +397,21 @@ TEST(AlertKinds, OkOnTheLastPageReopensThePlayNextPopUp) {
   rig.tapObject(rig.alert()._yesBtn);
   EXPECT_EQ(rig.alert().kindShown(), "popup");
   EXPECT_TRUE(rig.button("game1"));
+}
+
+TEST(AlertKinds, OkInAReadingModeShowsTheControlBarAgain) {
+  AlertRig rig;
+  auto& hud = *rig.app().hudObj;
+  hud.Init();
+  ASSERT_TRUE(hud._homeBtn);
+  for (const char* feature : {"Read_To_Me", "Wanna_Read", "Games"}) {
+    SCOPED_TRACE(feature);
+    rig.app().currFeature = feature;
+    hud.mainBtnInvisible();
+    rig.alert().InitFB("alert_thankyoufbreadtome", 1);
+    rig.tapObject(rig.alert()._yesBtn);
+    EXPECT_EQ(hud._homeBtn->isVisible, std::string(feature) != "Games");
+  }
 }
 
 TEST(AlertKinds, ThePopUpOfOtherStoriesAsAParentSeesIt) {
