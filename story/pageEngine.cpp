@@ -135,6 +135,16 @@ GroupPtr StoryPage::create(const SceneParams&) {
   if (readToMe()) playaudiowithtext();
   // 12.
   startArrowPulse();
+  rightArrow->addEventListener("tap", [this](platform::Event&) {
+    nextfun();
+    return true;
+  });
+  if (leftArrow) {
+    leftArrow->addEventListener("tap", [this](platform::Event&) {
+      prevfun();
+      return true;
+    });
+  }
   // 13.
   enableswipe();
   // 14.

@@ -1,7 +1,7 @@
 // A run of story page 1 through the whole app: boots to the home menu, enters the page the way a child does (the
 // home menu's Read to Me or Read Myself button) and steps the virtual clock to moments counted from the entry.
 // "story3shot2" is a small stand-in scene that rebuilds the control bar as a page would, so that a turn can be
-// watched; runs made with nextPage = false leave it out of the catalogue.
+// watched; runs made with nextPage = false have no page 2 at all.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -40,7 +40,11 @@ class PageRun {
  public:
   explicit PageRun(PageRunOptions o = {})
       : d_(AppDriverOptions{.seed = o.seed, .setup = [o](App& app) {
-          if (!o.nextPage) return;
+          if (!o.nextPage) {
+            // As if page 2 were missing: its entry gives no module.
+            app.registerScene("story3shot2", SceneFactory{});
+            return;
+          }
           registerTestScene(app, "story3shot2", nullptr, [](TestScene& s, platform::Group&) {
             if (s.appRef().hudObj) s.appRef().hudObj->Init();
           });
