@@ -6,6 +6,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include "lists/momentumList.hpp"
 #include "tests/shell/hud_rig.hpp"
 
 namespace dawnling::test {
@@ -101,6 +102,25 @@ TEST_F(RealPages, ThePageStripOverThePage) {
   ASSERT_TRUE(drv->shot("page_strip.png"));
   const int tabY = static_cast<int>(505 * 0.83984375) + 60;
   EXPECT_NE(pixel("page_strip.png", 640, tabY), pixel("page1_before_strip.png", 640, tabY));
+}
+
+TEST_F(RealPages, AThumbnailOfTheStripJumpsToItsPage) {
+  if (!drv->app().hasScene("story3shot3")) GTEST_SKIP() << "page 3 is not in this build";
+  tap(drv->app().display().stage().findByName("dashboardReadMySelf"));
+  drv->wait(2500);
+  openRow();
+  tap(bar().feedbackBtn);
+  drv->wait(400);
+  ASSERT_TRUE(bar().shotcuts->getStatusOfScreenShot());
+  platform::ObjectPtr third;
+  for (const auto& c : bar().shotcuts->hImage->children())
+    if (auto item = std::dynamic_pointer_cast<ListItem>(c); item && item->id == 3) third = item->default_;
+  tap(third);
+  drv->wait(1500);
+  EXPECT_EQ(drv->scene(), "story3shot3");
+  EXPECT_FALSE(drv->app().stagehand->isLoaded("story3shot1"));
+  EXPECT_FALSE(bar().shotcuts->getStatusOfScreenShot()) << "the new page's strip starts closed";
+  EXPECT_FALSE(drv->printed("Handling the unhandled error"));
 }
 
 TEST_F(RealPages, TheReadModeSwitchRebuildsPageOneInTheOtherMode) {
