@@ -29,7 +29,7 @@ PageRecord Story3shot2::pageRecord() {
   r.artFolder = "art/shot2";
   r.verse =
       "Mila wakes up with a grin, a hop and a jump! "
-      "But Pip stays in bed and yawns, he is a little sleepyhead!//b "
+      "But Pip stays in bed and yawns, he keeps a slow pace,//b "
       "Jump jump, jump jump, jump jump! "
       "Yawn yawn yawn, yawn yawn yawn.";
   r.lineEnds = {11, 23, 29, 35};
