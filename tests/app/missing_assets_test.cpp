@@ -1,0 +1,65 @@
+// Visits every scene of the catalogue, in both reading modes, and fails on any picture, sound or video that the
+// app names but the resource folder lacks, and on any fault that reached the unhandled-error guard.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "core/stagehand.hpp"
+#include "platform/display.hpp"
+#include "platform/files.hpp"
+#include "platform/native.hpp"
+#include "tests/support/app_driver.hpp"
+
+using dawnling::test::AppDriver;
+using dawnling::test::AppDriverOptions;
+
+namespace {
+
+void dismissAlerts(AppDriver& drv) {
+  for (int i = 0; i < 5 && drv.app().native->alertShown(); ++i) {
+    drv.app().native->pressAlertButton(1);
+    drv.wait(50);
+  }
+}
+
+// Returns whether the scene was reached.
+bool visit(AppDriver& drv, const std::string& name) {
+  drv.app().stagehand->changeScene(name, "fade");
+  for (int i = 0; i < 100 && drv.scene() != name; ++i) drv.wait(100);
+  const bool reached = drv.scene() == name;
+  drv.wait(8000);  // long enough for a page's intro, narration start and zoom
+  dismissAlerts(drv);
+  drv.shot("visit-" + name + ".png");
+  drv.app().stagehand->changeScene("dashboard", "fade");
+  for (int i = 0; i < 100 && drv.scene() != "dashboard"; ++i) drv.wait(100);
+  dismissAlerts(drv);
+  return reached;
+}
+
+}  // namespace
+
+TEST(MissingAssets, EverySceneFindsEveryFileItNames) {
+  for (const char* mode : {"1", "2"}) {
+    SCOPED_TRACE(std::string("read_readmyself.txt = ") + mode);
+    AppDriverOptions o;
+    o.stand_in_dashboard = false;
+    AppDriver drv(o);
+    ASSERT_TRUE(drv.waitForScene("dashboard"));
+    drv.app().files().saveFile("read_readmyself.txt", mode);
+    std::vector<std::string> names = drv.app().sceneNames();
+    ASSERT_NE(std::find(names.begin(), names.end(), "dashboard"), names.end());
+    for (const auto& name : names) {
+      if (name == "dashboard") continue;
+      SCOPED_TRACE("scene " + name);
+      EXPECT_TRUE(visit(drv, name));
+      EXPECT_EQ(drv.scene(), "dashboard");
+    }
+    const auto& missing = drv.app().display().missingFiles();
+    std::string all;
+    for (const auto& m : missing) all += "\n  " + m;
+    EXPECT_TRUE(missing.empty()) << "files the app names but the resource folder lacks:" << all;
+    EXPECT_FALSE(drv.printed("Handling the unhandled error"));
+  }
+}
