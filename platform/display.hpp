@@ -274,7 +274,12 @@ class Sprite : public DisplayObject {
   uint64_t generation_ = 0;  // bumped by setSequence/play/pause/setFrame, so advance() notices listeners
   double elapsed_ = 0;
   void sendPhase(const char* phase);
+  void rewind();  // back to the first frame of the sequence, at its start
 };
+
+// Valid UTF-8 as it is; every invalid sequence (bad lead byte, missing continuation, overlong form,
+// surrogate, beyond U+10FFFF) becomes U+FFFD.
+std::string cleanUtf8(const std::string& s);
 
 enum class Align { Left, Center, Right };
 

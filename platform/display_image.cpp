@@ -207,6 +207,10 @@ void Sprite::setSequence(const std::string& name) {
   }
   playing_ = false;
   ended_ = false;
+  rewind();
+}
+
+void Sprite::rewind() {
   frameIndex_ = 0;
   loopsDone_ = 0;
   elapsed_ = 0;
@@ -218,10 +222,7 @@ void Sprite::play() {
   ++generation_;
   if (ended_) {
     ended_ = false;
-    frameIndex_ = 0;
-    loopsDone_ = 0;
-    elapsed_ = 0;
-    touchContent();
+    rewind();
   }
   playing_ = true;
   sendPhase("began");

@@ -40,8 +40,18 @@ bool isFile(const std::string& p) {
   return !p.empty() && fs::is_regular_file(p, ec);
 }
 
-// Replaces every invalid UTF-8 sequence (bad lead byte, missing continuation, overlong form, surrogate,
-// beyond U+10FFFF) by U+FFFD.
+// Byte length of the UTF-8 character starting at s[i] (the text is already clean).
+size_t charLen(const std::string& s, size_t i) {
+  const unsigned char c = static_cast<unsigned char>(s[i]);
+  if (c < 0x80) return 1;
+  if (c < 0xE0) return 2;
+  if (c < 0xF0) return 3;
+  return 4;
+}
+
+int fontPixels(double size) { return std::clamp(static_cast<int>(std::lround(size)), 1, 1000); }
+}  // namespace
+
 std::string cleanUtf8(const std::string& s) {
   std::string out;
   out.reserve(s.size());
@@ -87,18 +97,6 @@ std::string cleanUtf8(const std::string& s) {
   }
   return out;
 }
-
-// Byte length of the UTF-8 character starting at s[i] (the text is already clean).
-size_t charLen(const std::string& s, size_t i) {
-  const unsigned char c = static_cast<unsigned char>(s[i]);
-  if (c < 0x80) return 1;
-  if (c < 0xE0) return 2;
-  if (c < 0xF0) return 3;
-  return 4;
-}
-
-int fontPixels(double size) { return std::clamp(static_cast<int>(std::lround(size)), 1, 1000); }
-}  // namespace
 
 struct Display::FontCache {
   bool ttf = false;

@@ -20,9 +20,10 @@ ListenerId ListenerList::add(Listener fn, const void* key) {
   return id;
 }
 
-bool ListenerList::remove(ListenerId id) {
+template <class Match>
+bool ListenerList::removeFirst(Match match) {
   for (Entry& e : entries_) {
-    if (e.id == id && !e.removed) {
+    if (!e.removed && match(e)) {
       e.removed = true;
       compact();
       return true;
@@ -31,16 +32,12 @@ bool ListenerList::remove(ListenerId id) {
   return false;
 }
 
+bool ListenerList::remove(ListenerId id) {
+  return removeFirst([id](const Entry& e) { return e.id == id; });
+}
+
 bool ListenerList::removeKey(const void* key) {
-  if (!key) return false;
-  for (Entry& e : entries_) {
-    if (e.key == key && !e.removed) {
-      e.removed = true;
-      compact();
-      return true;
-    }
-  }
-  return false;
+  return key && removeFirst([key](const Entry& e) { return e.key == key; });
 }
 
 void ListenerList::clear() {

@@ -93,6 +93,8 @@ class ListenerList {
   ListenerId next_ = 1;
   int dispatching_ = 0;
   void compact();
+  template <class Match>
+  bool removeFirst(Match match);  // marks the first live entry that matches as removed
 };
 
 }  // namespace platform

@@ -12,29 +12,20 @@ namespace {
 
 const double kPad = 10;
 
-// Keeps valid UTF-8 as it is; a stray byte becomes U+FFFD, control bytes other than a line feed and a tab
-// are dropped.
-std::string cleanUtf8(const std::string& s) {
+// Valid UTF-8 (see cleanUtf8), without control bytes other than a line feed and a tab; a tab becomes a
+// blank and a carriage return a line feed. Bytes below 0x80 are whole characters in clean UTF-8.
+std::string cleanFieldText(const std::string& s) {
+  const std::string clean = cleanUtf8(s);
   std::string out;
-  size_t i = 0;
-  while (i < s.size()) {
-    auto c = static_cast<unsigned char>(s[i]);
-    if (c < 0x80) {
-      if (c >= 0x20 || c == '\n' || c == '\t') out += static_cast<char>(c == '\t' ? ' ' : c);
-      if (c == '\r') out += '\n';
-      ++i;
-      continue;
-    }
-    int len = (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-    bool ok = len > 0 && i + len <= s.size();
-    for (int k = 1; ok && k < len; ++k) ok = (static_cast<unsigned char>(s[i + k]) & 0xC0) == 0x80;
-    if (ok) {
-      out.append(s, i, len);
-      i += len;
-    } else {
-      out += "\xEF\xBF\xBD";
-      ++i;
-    }
+  out.reserve(clean.size());
+  for (char ch : clean) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c == '\t')
+      out += ' ';
+    else if (c == '\r')
+      out += '\n';
+    else if (c >= 0x20 || c == '\n')
+      out += ch;
   }
   return out;
 }
@@ -46,7 +37,7 @@ std::string normalise(const std::string& s) {
     if (s[i] == '\r' && i + 1 < s.size() && s[i + 1] == '\n') continue;
     t += s[i];
   }
-  return cleanUtf8(t);
+  return cleanFieldText(t);
 }
 
 size_t prevCodePoint(const std::string& s, size_t end) {

@@ -57,6 +57,14 @@ void unpremultiply(SDL_Surface* s) {
   }
 }
 
+// Writes a picture made for a capture and lets go of it; false when there is none or it cannot be written.
+bool saveAndFree(SDL_Surface* s, const std::string& fullPath) {
+  if (!s) return false;
+  const bool ok = saveSurface(s, fullPath);
+  SDL_FreeSurface(s);
+  return ok;
+}
+
 }  // namespace
 
 SDL_Surface* Renderer::renderToSurface(bool withOverlay) {
@@ -141,19 +149,11 @@ SDL_Surface* Renderer::renderObjectToSurface(const DisplayObject& obj, bool opaq
 }
 
 bool Renderer::captureScreen(const std::string& fullPath, bool withOverlay) {
-  SDL_Surface* s = renderToSurface(withOverlay);
-  if (!s) return false;
-  const bool ok = saveSurface(s, fullPath);
-  SDL_FreeSurface(s);
-  return ok;
+  return saveAndFree(renderToSurface(withOverlay), fullPath);
 }
 
 bool Renderer::captureObject(const DisplayObject& obj, const std::string& fullPath) {
-  SDL_Surface* s = renderObjectToSurface(obj, isJpeg(fullPath));
-  if (!s) return false;
-  const bool ok = saveSurface(s, fullPath);
-  SDL_FreeSurface(s);
-  return ok;
+  return saveAndFree(renderObjectToSurface(obj, isJpeg(fullPath)), fullPath);
 }
 
 bool saveSurface(SDL_Surface* s, const std::string& fullPath, int jpegQuality) {

@@ -171,6 +171,20 @@ bool readFile(const std::string& path, std::string& out) {
   return true;
 }
 
+// Calls fn with each line of text (less a carriage return at its end) while lineNo holds its number, until fn
+// returns false; lineNo is 0 afterwards.
+void forEachLine(const std::string& text, int& lineNo, const std::function<bool(const std::string&)>& fn) {
+  std::istringstream in(text);
+  std::string line;
+  int n = 0;
+  while (std::getline(in, line)) {
+    lineNo = ++n;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!fn(line)) break;
+  }
+  lineNo = 0;
+}
+
 }  // namespace
 
 struct ScriptRunner::Async {
@@ -306,57 +320,43 @@ bool ScriptRunner::runLine(const std::string& line) {
 
 bool ScriptRunner::runText(const std::string& text) {
   const int before = failures_;
-  std::istringstream in(text);
-  std::string line;
-  int n = 0;
-  while (std::getline(in, line)) {
-    lineNo_ = ++n;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+  forEachLine(text, lineNo_, [this](const std::string& line) {
     runLine(line);
-    if (rt_.quitting()) break;
-  }
-  lineNo_ = 0;
+    return !rt_.quitting();
+  });
   return failures_ == before;
+}
+
+bool ScriptRunner::readScript(const std::string& path, std::string& text) {
+  if (readFile(path, text)) return true;
+  fail("Script: cannot read " + path);
+  return false;
 }
 
 bool ScriptRunner::runFile(const std::string& path) {
   std::string text;
-  if (!readFile(path, text)) {
-    fail("Script: cannot read " + path);
-    return false;
-  }
-  return runText(text);
+  return readScript(path, text) && runText(text);
 }
 
 bool ScriptRunner::start(const std::string& text, std::function<void(int)> onDone) {
   if (async_ && async_->hook) rt_.removeHook(async_->hook);
   async_ = std::make_unique<Async>();
   async_->onDone = std::move(onDone);
-  std::istringstream in(text);
-  std::string line;
-  int n = 0;
-  while (std::getline(in, line)) {
-    lineNo_ = ++n;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+  forEachLine(text, lineNo_, [this](const std::string& line) {
     bool bad = false;
-    auto cmd = parse(line, bad);
-    if (cmd) {
-      cmd->line = n;
+    if (auto cmd = parse(line, bad)) {
+      cmd->line = lineNo_;
       async_->commands.push_back(std::move(cmd));
     }
-  }
-  lineNo_ = 0;
+    return true;
+  });
   async_->hook = rt_.addHook(Phase::Input, [this](double) { frameTick(); });
   return true;
 }
 
 bool ScriptRunner::startFile(const std::string& path, std::function<void(int)> onDone) {
   std::string text;
-  if (!readFile(path, text)) {
-    fail("Script: cannot read " + path);
-    return false;
-  }
-  return start(text, std::move(onDone));
+  return readScript(path, text) && start(text, std::move(onDone));
 }
 
 bool ScriptRunner::running() const { return async_ && !async_->finished; }

@@ -71,6 +71,8 @@ class ScriptRunner {
   std::unique_ptr<Async> async_;
   Input& input();
   void fail(const std::string& why);
+  // Reads a script file; false (and a failure) when it cannot be read.
+  bool readScript(const std::string& path, std::string& text);
   // Parses one line into a command; null for blank lines and comments, or after reporting a bad line.
   std::unique_ptr<Command> parse(const std::string& line, bool& bad);
   void runSync(Command& c);

@@ -1,39 +1,18 @@
-// Helpers for the audio and video tests: a scratch folder, sound files written through libsndfile, a runtime
-// on the virtual clock whose printed lines are kept.
+// Helpers for the audio and video tests: sound files written through libsndfile, and a runtime on the virtual
+// clock over one scratch folder whose printed lines are kept.
 #pragma once
 
 #include <gtest/gtest.h>
 #include <sndfile.h>
-#include <unistd.h>
 
-#include <atomic>
-#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/runtime.hpp"
+#include "tests/support/platform_fixture.hpp"
 
 namespace platform::testing {
-
-class TempDir {
- public:
-  TempDir() {
-    static std::atomic<int> n{0};
-    path_ = std::filesystem::temp_directory_path() /
-            ("dawnling-av-" + std::to_string(::getpid()) + "-" + std::to_string(n++));
-    std::filesystem::create_directories(path_);
-  }
-  ~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  std::string file(const std::string& name) const { return (path_ / name).string(); }
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
 
 // Writes frames of fn(frame, channel) (-1..1) as 16-bit PCM, or Vorbis for SF_FORMAT_OGG.
 inline bool writeSound(const std::string& path, int majorFormat, int rate, int channels, size_t frames,
@@ -56,28 +35,16 @@ inline bool writeSilence(const std::string& path, int rate, size_t frames) {
   return writeSound(path, SF_FORMAT_WAV, rate, 1, frames, [](size_t, int) { return 0.0f; });
 }
 
-struct VirtualRuntime : ::testing::Test {
-  TempDir dir;
+// A runtime on the virtual clock whose resource, documents and temporary folders are all one scratch folder.
+struct VirtualRuntime : CapturingTest {
+  TempDir dir{"dawnling-av"};
   Runtime rt{[this] {
-    RuntimeConfig c;
-    c.virtualClock = true;
-    c.seed = 1;
+    RuntimeConfig c = virtualConfig();
     c.resourceDir = dir.path().string();
     c.documentsDir = dir.path().string();
     c.tempDir = dir.path().string();
     return c;
   }()};
-  std::vector<std::string> lines;
-  PrintSink oldSink;
-
-  void SetUp() override { oldSink = setPrintSink([this](const std::string& l) { lines.push_back(l); }); }
-  void TearDown() override { setPrintSink(oldSink); }
-
-  int linesWith(const std::string& part) const {
-    int n = 0;
-    for (const auto& l : lines) n += l.find(part) != std::string::npos;
-    return n;
-  }
 };
 
 }  // namespace platform::testing

@@ -16,6 +16,7 @@
 #include "platform/runtime.hpp"
 #include "platform/timer.hpp"
 #include "platform/tween.hpp"
+#include "tests/support/platform_fixture.hpp"
 
 namespace coretest {
 
@@ -24,14 +25,8 @@ namespace fs = std::filesystem;
 class CoreTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->test_suite_name()) + "_" + info->name();
-    for (char& c : name)
-      if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-    root = fs::temp_directory_path() / ("dawnling_core_" + std::to_string(::getpid()) + "_" + name);
-    fs::remove_all(root);
     fs::create_directories(root / "res");
-    oldSink = platform::setPrintSink([this](const std::string& l) { printed.push_back(l); });
+    capture.startCapture();
     platform::RuntimeConfig cfg;
     cfg.resourceDir = (root / "res").string();
     cfg.documentsDir = (root / "docs").string();
@@ -42,9 +37,7 @@ class CoreTest : public ::testing::Test {
   }
   void TearDown() override {
     rt.reset();
-    platform::setPrintSink(oldSink);
-    std::error_code ec;
-    fs::remove_all(root, ec);
+    capture.stopCapture();
   }
   virtual void configure(platform::RuntimeConfig&) {}
 
@@ -53,17 +46,13 @@ class CoreTest : public ::testing::Test {
   platform::TweenService& tweens() { return rt->tweens(); }
   platform::Files& files() { return rt->files(); }
 
-  int printedContaining(const std::string& part) const {
-    int n = 0;
-    for (const auto& l : printed)
-      if (l.find(part) != std::string::npos) ++n;
-    return n;
-  }
+  int printedContaining(const std::string& part) const { return capture.linesWith(part); }
 
-  fs::path root;
+  platform::testing::TempDir dir{"dawnling_core"};
+  fs::path root = dir.path();
+  platform::testing::PrintCapture capture;
+  std::vector<std::string>& printed = capture.lines;
   std::unique_ptr<platform::Runtime> rt;
-  std::vector<std::string> printed;
-  platform::PrintSink oldSink;
 };
 
 }  // namespace coretest

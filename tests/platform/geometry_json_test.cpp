@@ -6,18 +6,12 @@
 
 #include "platform/json.hpp"
 #include "platform/runtime.hpp"
+#include "tests/support/platform_fixture.hpp"
 
 namespace platform {
 namespace {
 
-struct JsonTest : ::testing::Test {
-  std::vector<std::string> lines;
-  PrintSink oldSink;
-  void SetUp() override {
-    oldSink = setPrintSink([this](const std::string& l) { lines.push_back(l); });
-  }
-  void TearDown() override { setPrintSink(oldSink); }
-};
+using JsonTest = testing::CapturingTest;
 
 TEST_F(JsonTest, ReadsAWebReply) {
   auto v = json::decode(R"({

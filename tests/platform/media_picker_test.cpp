@@ -14,6 +14,7 @@
 #include "platform/native.hpp"
 #include "platform/render.hpp"
 #include "platform/runtime.hpp"
+#include "tests/support/platform_fixture.hpp"
 
 namespace fs = std::filesystem;
 
@@ -34,37 +35,17 @@ void writePicture(const std::string& path, int w, int h, uint32_t left, uint32_t
 
 constexpr uint32_t kRed = 0xFFFF0000, kBlue = 0xFF0000FF, kGreen = 0xFF00FF00;
 
-struct PickerTest : ::testing::Test {
-  std::string root = [] {
-    char tmpl[] = "/tmp/dawnling-media-XXXXXX";
-    return std::string(mkdtemp(tmpl));
-  }();
-  Runtime rt{[this] {
-    RuntimeConfig c;
-    c.virtualClock = true;
-    c.seed = 1;
-    c.documentsDir = root + "/documents";
-    c.tempDir = root + "/temp";
-    fs::create_directories(c.documentsDir);
-    fs::create_directories(c.tempDir);
-    return c;
-  }()};
+struct PickerTest : testing::ScratchRuntimeTest {
   Native native{rt};
   Media media{rt, native};
   std::string library = root + "/Pictures";
-  std::vector<std::string> lines;
-  PrintSink oldSink;
   int results = 0;
   std::shared_ptr<Image> picked;
 
   void SetUp() override {
-    oldSink = setPrintSink([this](const std::string& l) { lines.push_back(l); });
+    ScratchRuntimeTest::SetUp();
     media.libraryDir = library;
     fs::create_directories(library);
-  }
-  void TearDown() override {
-    setPrintSink(oldSink);
-    fs::remove_all(root);
   }
   PictureResult record() {
     return [this](std::shared_ptr<Image> img) {
@@ -78,24 +59,13 @@ struct PickerTest : ::testing::Test {
     writePicture(p, w, h, left, right);
     fs::last_write_time(p, fs::file_time_type::clock::now() - std::chrono::seconds(age));
   }
-  void touch(double x, double y, const std::string& phase) {
-    Event e;
-    e.name = "touch";
-    e.phase = phase;
-    e.x = x;
-    e.y = y;
-    e.id = 1;
-    e.time = rt.now();
-    rt.display().dispatchTouch(e);
-  }
+  void touch(double x, double y, const std::string& phase) { testing::sendTouch(rt, x, y, phase); }
   bool tapName(const std::string& name) {
-    auto o = rt.display().overlay().findByName(name);
-    if (!o) return false;
-    Bounds b = o->contentBounds();
-    double x = (b.xMin + b.xMax) / 2, y = (b.yMin + b.yMax) / 2;
-    touch(x, y, "began");
+    const std::optional<Point> c = testing::overlayCentre(rt, name);
+    if (!c) return false;
+    touch(c->x, c->y, "began");
     rt.step();
-    touch(x, y, "ended");
+    touch(c->x, c->y, "ended");
     return true;
   }
   static uint32_t pixel(const Image& img, int x, int y) {
@@ -178,9 +148,7 @@ TEST_F(PickerTest, DamagedPictureCannotBeChosen) {
   EXPECT_EQ(results, 0);
   EXPECT_TRUE(media.pickerShown());
   EXPECT_FALSE(media.pickerChoose(1));
-  bool told = false;
-  for (auto& l : lines) told |= l.find("broken.png") != std::string::npos;
-  EXPECT_TRUE(told);
+  EXPECT_TRUE(printed("broken.png"));
 }
 
 TEST_F(PickerTest, LongLibraryPages) {

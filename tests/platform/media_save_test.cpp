@@ -12,6 +12,7 @@
 #include "platform/native.hpp"
 #include "platform/render.hpp"
 #include "platform/runtime.hpp"
+#include "tests/support/platform_fixture.hpp"
 
 namespace fs = std::filesystem;
 
@@ -36,38 +37,13 @@ uint32_t pixelAt(SDL_Surface* s, int x, int y) {
   return v;
 }
 
-struct SaveTest : ::testing::Test {
-  std::string root = [] {
-    char tmpl[] = "/tmp/dawnling-save-XXXXXX";
-    return std::string(mkdtemp(tmpl));
-  }();
-  Runtime rt{[this] {
-    RuntimeConfig c;
-    c.virtualClock = true;
-    c.seed = 1;
-    c.documentsDir = root + "/documents";
-    c.tempDir = root + "/temp";
-    fs::create_directories(c.documentsDir);
-    fs::create_directories(c.tempDir);
-    return c;
-  }()};
+struct SaveTest : testing::ScratchRuntimeTest {
   Native native{rt};
   Media media{rt, native};
-  std::vector<std::string> lines;
-  PrintSink oldSink;
 
   void SetUp() override {
-    oldSink = setPrintSink([this](const std::string& l) { lines.push_back(l); });
+    ScratchRuntimeTest::SetUp();
     media.libraryDir = root + "/Pictures/Dawnling";  // made on the first save
-  }
-  void TearDown() override {
-    setPrintSink(oldSink);
-    fs::remove_all(root);
-  }
-  bool printed(const std::string& part) const {
-    for (auto& l : lines)
-      if (l.find(part) != std::string::npos) return true;
-    return false;
   }
 };
 

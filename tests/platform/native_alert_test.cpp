@@ -7,50 +7,26 @@
 #include "platform/display.hpp"
 #include "platform/native.hpp"
 #include "platform/runtime.hpp"
+#include "tests/support/platform_fixture.hpp"
 
 namespace platform {
 namespace {
 
-struct AlertTest : ::testing::Test {
-  Runtime rt{[] {
-    RuntimeConfig c;
-    c.virtualClock = true;
-    c.seed = 1;
-    return c;
-  }()};
+struct AlertTest : testing::CapturingTest {
+  Runtime rt{testing::virtualConfig()};
   Native native{rt};
-  std::vector<std::string> lines;
-  PrintSink oldSink;
   std::vector<int> answers;
-
-  void SetUp() override { oldSink = setPrintSink([this](const std::string& l) { lines.push_back(l); }); }
-  void TearDown() override { setPrintSink(oldSink); }
 
   std::function<void(int)> record() {
     return [this](int i) { answers.push_back(i); };
   }
-  void touch(double x, double y, const std::string& phase) {
-    Event e;
-    e.name = "touch";
-    e.phase = phase;
-    e.x = x;
-    e.y = y;
-    e.id = 1;
-    e.time = rt.now();
-    rt.display().dispatchTouch(e);
-  }
+  void touch(double x, double y, const std::string& phase) { testing::sendTouch(rt, x, y, phase); }
   void tapAt(Point p) {
     touch(p.x, p.y, "began");
     rt.step();
     touch(p.x, p.y, "ended");
   }
-  Point centreOf(const std::string& name) {
-    auto o = rt.display().overlay().findByName(name);
-    EXPECT_TRUE(o) << name;
-    if (!o) return {};
-    Bounds b = o->contentBounds();
-    return {(b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2};
-  }
+  Point centreOf(const std::string& name) { return testing::centreOf(rt, name); }
   bool key(const std::string& name, const std::string& phase = "down") {
     Event e;
     e.name = "key";

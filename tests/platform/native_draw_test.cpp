@@ -9,6 +9,7 @@
 #include "platform/native.hpp"
 #include "platform/render.hpp"
 #include "platform/runtime.hpp"
+#include "tests/support/platform_fixture.hpp"
 
 namespace fs = std::filesystem;
 
@@ -16,12 +17,7 @@ namespace platform {
 namespace {
 
 struct DrawTest : ::testing::Test {
-  Runtime rt{[] {
-    RuntimeConfig c;
-    c.virtualClock = true;
-    c.seed = 1;
-    return c;
-  }()};
+  Runtime rt{testing::virtualConfig()};
   Native native{rt};
   SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, SDL_PIXELFORMAT_XRGB8888);
   SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(target);
@@ -47,13 +43,7 @@ struct DrawTest : ::testing::Test {
     uint32_t v = row[int(p.x)];
     return {int(v >> 16 & 255), int(v >> 8 & 255), int(v & 255)};
   }
-  Point centreOf(const std::string& name) {
-    auto o = rt.display().overlay().findByName(name);
-    EXPECT_TRUE(o) << name;
-    if (!o) return {};
-    Bounds b = o->contentBounds();
-    return {(b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2};
-  }
+  Point centreOf(const std::string& name) { return testing::centreOf(rt, name); }
 };
 
 TEST_F(DrawTest, AlertDimsTheSceneAndShowsItsPanel) {

@@ -12,42 +12,19 @@
 #include "platform/files.hpp"
 #include "platform/native.hpp"
 #include "platform/runtime.hpp"
+#include "tests/support/platform_fixture.hpp"
 
 namespace fs = std::filesystem;
 
 namespace platform {
 namespace {
 
-struct SystemTest : ::testing::Test {
-  std::string root = [] {
-    char tmpl[] = "/tmp/dawnling-native-XXXXXX";
-    return std::string(mkdtemp(tmpl));
-  }();
-  RuntimeConfig config = [this] {
-    RuntimeConfig c;
-    c.virtualClock = true;
-    c.seed = 1;
-    c.documentsDir = root + "/documents";
-    c.tempDir = root + "/temp";
-    fs::create_directories(c.documentsDir);
-    fs::create_directories(c.tempDir);
-    return c;
-  }();
-  Runtime rt{config};
+struct SystemTest : testing::ScratchRuntimeTest {
   std::unique_ptr<Native> native = std::make_unique<Native>(rt);
-  std::vector<std::string> lines;
-  PrintSink oldSink;
 
-  void SetUp() override { oldSink = setPrintSink([this](const std::string& l) { lines.push_back(l); }); }
   void TearDown() override {
     native.reset();
-    setPrintSink(oldSink);
-    fs::remove_all(root);
-  }
-  bool printed(const std::string& part) const {
-    for (auto& l : lines)
-      if (l.find(part) != std::string::npos) return true;
-    return false;
+    ScratchRuntimeTest::TearDown();
   }
 };
 

@@ -6,30 +6,19 @@
 #include "platform/display.hpp"
 #include "platform/native.hpp"
 #include "platform/runtime.hpp"
+#include "tests/support/platform_fixture.hpp"
 
 namespace platform {
 namespace {
 
 struct TextTest : ::testing::Test {
-  Runtime rt{[] {
-    RuntimeConfig c;
-    c.virtualClock = true;
-    c.seed = 1;
-    return c;
-  }()};
+  Runtime rt{testing::virtualConfig()};
   Native native{rt};
   std::vector<TextFieldEvent> events;
 
   void tapAt(double x, double y) {
     for (auto phase : {"began", "ended"}) {
-      Event e;
-      e.name = "touch";
-      e.phase = phase;
-      e.x = x;
-      e.y = y;
-      e.id = 1;
-      e.time = rt.now();
-      rt.display().dispatchTouch(e);
+      testing::sendTouch(rt, x, y, phase);
       rt.step();
     }
   }
@@ -134,6 +123,22 @@ TEST_F(TextTest, OddInputIsCleaned) {
   EXPECT_EQ(f->text(), "ab\xEF\xBF\xBD");
   f->setText("x\ny");  // one line only
   EXPECT_EQ(f->text(), "x");
+  // What the field holds is what its text shows: overlong forms and surrogates are not characters either.
+  const std::string bad = "\xEF\xBF\xBD";
+  struct Case {
+    std::string typed, held;
+  } cases[] = {
+      {"\xC0\xAF", bad + bad},
+      {"\xED\xA0\x80", bad + bad + bad},
+      {"\xF4\x90\x80\x80", bad + bad + bad + bad},
+      {"\t\x7F\xE2\x82\xAC", " \x7F\xE2\x82\xAC"},
+  };
+  for (const Case& c : cases) {
+    f->setText("");
+    native.onTextInput(c.typed);
+    EXPECT_EQ(f->text(), c.held) << c.typed;
+    EXPECT_EQ(cleanUtf8(f->text()), f->text());
+  }
 }
 
 TEST_F(TextTest, PlaceholderAndProgramChanges) {

@@ -20,6 +20,7 @@
 #include "platform/files.hpp"
 #include "platform/net.hpp"
 #include "platform/runtime.hpp"
+#include "tests/support/platform_fixture.hpp"
 
 namespace fs = std::filesystem;
 
@@ -155,40 +156,18 @@ int closedPort() {
   return ntohs(a.sin_port);
 }
 
-struct NetTest : ::testing::Test {
-  std::string root = [] {
-    char tmpl[] = "/tmp/dawnling-net-XXXXXX";
-    return std::string(mkdtemp(tmpl));
-  }();
-  Runtime rt{[this] {
-    RuntimeConfig c;
-    c.virtualClock = true;
-    c.seed = 1;
-    c.documentsDir = root + "/documents";
-    c.tempDir = root + "/temp";
-    fs::create_directories(c.documentsDir);
-    fs::create_directories(c.tempDir);
-    return c;
-  }()};
+struct NetTest : testing::ScratchRuntimeTest {
   std::unique_ptr<Net> net = std::make_unique<Net>(rt);
   TinyServer server;
-  std::vector<std::string> lines;
-  PrintSink oldSink;
 
   void SetUp() override {
-    oldSink = setPrintSink([this](const std::string& l) { lines.push_back(l); });
+    ScratchRuntimeTest::SetUp();
     net->connectTimeoutMs = 1000;
     net->totalTimeoutMs = 2000;
   }
   void TearDown() override {
     net.reset();
-    setPrintSink(oldSink);
-    fs::remove_all(root);
-  }
-  bool printed(const std::string& part) const {
-    for (auto& l : lines)
-      if (l.find(part) != std::string::npos) return true;
-    return false;
+    ScratchRuntimeTest::TearDown();
   }
   // Downloads finish on a worker thread: frames are stepped until the condition holds (bounded).
   template <class F>

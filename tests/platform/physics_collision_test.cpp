@@ -12,16 +12,10 @@
 #include "platform/display.hpp"
 #include "platform/physics.hpp"
 #include "platform/runtime.hpp"
+#include "tests/support/platform_fixture.hpp"
 
 namespace platform {
 namespace {
-
-RuntimeConfig headless() {
-  RuntimeConfig c;
-  c.virtualClock = true;
-  c.seed = 1;
-  return c;
-}
 
 struct Seen {
   std::string phase;
@@ -29,17 +23,14 @@ struct Seen {
   DisplayObject* other;
 };
 
-struct CollisionTest : ::testing::Test {
-  Runtime rt{headless()};
+struct CollisionTest : testing::CapturingTest {
+  Runtime rt{testing::virtualConfig()};
   Physics physics{rt};
-  PrintSink oldSink;
-  std::vector<std::string> lines;
 
   void SetUp() override {
-    oldSink = setPrintSink([this](const std::string& l) { lines.push_back(l); });
+    CapturingTest::SetUp();
     physics.start();
   }
-  void TearDown() override { setPrintSink(oldSink); }
 
   void steps(int n) {
     for (int i = 0; i < n; ++i) rt.step();
@@ -206,7 +197,7 @@ TEST_F(CollisionTest, RemovingObjectsInsideACollisionListenerIsSafe) {
 
 // One long run: a thrown ball and a box tumbling about a walled room, hashed step by step.
 uint64_t throwAndHash(int steps, double* travelled) {
-  Runtime rt{headless()};
+  Runtime rt{testing::virtualConfig()};
   Physics physics{rt};
   auto wall = [&](double x, double y, double w, double h) {
     auto r = rt.display().newRect(x, y, w, h);

@@ -10,6 +10,7 @@
 #include "platform/display.hpp"
 #include "platform/physics.hpp"
 #include "platform/runtime.hpp"
+#include "tests/support/platform_fixture.hpp"
 #include "platform/tween.hpp"
 
 namespace platform {
@@ -19,23 +20,9 @@ constexpr double kG = 20.8;     // m/s^2
 constexpr double kScale = 60;   // points per metre
 constexpr double kDt = 1.0 / 60;
 
-RuntimeConfig headless() {
-  RuntimeConfig c;
-  c.virtualClock = true;
-  c.seed = 1;
-  return c;
-}
-
-struct PhysicsTest : ::testing::Test {
-  Runtime rt{headless()};
+struct PhysicsTest : testing::CapturingTest {
+  Runtime rt{testing::virtualConfig()};
   Physics physics{rt};
-  std::vector<std::string> lines;
-  PrintSink oldSink;
-
-  void SetUp() override {
-    oldSink = setPrintSink([this](const std::string& l) { lines.push_back(l); });
-  }
-  void TearDown() override { setPrintSink(oldSink); }
 
   void steps(int n) {
     for (int i = 0; i < n; ++i) rt.step();
@@ -45,11 +32,6 @@ struct PhysicsTest : ::testing::Test {
   }
   // Where semi-implicit Euler puts a body dropped from rest after n steps (points below its start).
   static double dropAfter(int n, double g = kG) { return g * kDt * kDt * n * (n + 1) / 2 * kScale; }
-  bool printed(const std::string& part) const {
-    for (const auto& l : lines)
-      if (l.find(part) != std::string::npos) return true;
-    return false;
-  }
 };
 
 TEST_F(PhysicsTest, BodyFallsTheDistanceGravityGives) {

@@ -1,20 +1,20 @@
 // The script runner's verbs on a small stage: taps by point and by name, drags, holds, waits that land
-// exactly on their time, keys, accelerometer readings, pictures, expectations that pass and that fail, and bad lines.
+// exactly on their time, keys, accelerometer readings, pictures, expectations that pass and that fail, and
+// bad lines.
 #include "render_support.hpp"
 
 #include "platform/files.hpp"
 #include "platform/runtime.hpp"
 #include "platform/script.hpp"
 #include "platform/timer.hpp"
+#include "tests/support/platform_fixture.hpp"
 
 namespace rtest {
 namespace {
 
-class ScriptTest : public RenderTest {
+class ScriptTest : public RenderTest, public platform::testing::PrintCapture {
  protected:
   std::unique_ptr<ScriptRunner> run;
-  std::vector<std::string> lines;
-  PrintSink oldSink;
   std::shared_ptr<RectShape> button;
   std::vector<Event> buttonTouches;
   int taps = 0;
@@ -22,7 +22,7 @@ class ScriptTest : public RenderTest {
 
   void SetUp() override {
     RenderTest::SetUp();
-    oldSink = setPrintSink([this](const std::string& l) { lines.push_back(l); });
+    startCapture();
     run = std::make_unique<ScriptRunner>(*rt, host.get());
     run->sceneName = [this] { return scene; };
     auto panel = display().newGroup(&display().overlay());
@@ -40,14 +40,9 @@ class ScriptTest : public RenderTest {
     });
   }
   void TearDown() override {
-    setPrintSink(oldSink);
+    stopCapture();
     run.reset();
     RenderTest::TearDown();
-  }
-  bool printed(const std::string& part) const {
-    for (const auto& l : lines)
-      if (l.find(part) != std::string::npos) return true;
-    return false;
   }
 };
 

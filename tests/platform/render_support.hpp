@@ -6,17 +6,16 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 #include "platform/display.hpp"
 #include "platform/host.hpp"
 #include "platform/runtime.hpp"
+#include "tests/support/platform_fixture.hpp"
 
 namespace rtest {
 
@@ -74,14 +73,16 @@ using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 // A fresh runtime and headless host on a temporary folder (resource, documents and temporary inside it).
 class RenderTest : public ::testing::Test {
  protected:
+  std::unique_ptr<platform::testing::TempDir> dir;
   fs::path root;
   std::unique_ptr<Runtime> rt;
   std::unique_ptr<Host> host;
 
   void start(const std::string& renderer = "software") {
-    static std::atomic<int> counter{0};
-    root = fs::temp_directory_path() /
-           ("dawnling_render_" + std::to_string(getpid()) + "_" + std::to_string(counter++));
+    host.reset();
+    rt.reset();
+    dir = std::make_unique<platform::testing::TempDir>("dawnling_render");
+    root = dir->path();
     fs::create_directories(root / "res");
     fs::create_directories(root / "docs");
     fs::create_directories(root / "tmp");
@@ -101,8 +102,7 @@ class RenderTest : public ::testing::Test {
   void TearDown() override {
     host.reset();
     rt.reset();
-    std::error_code ec;
-    fs::remove_all(root, ec);
+    dir.reset();
   }
 
   Display& display() { return rt->display(); }

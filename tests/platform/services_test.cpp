@@ -10,6 +10,7 @@
 #include "platform/native.hpp"
 #include "platform/runtime.hpp"
 #include "platform/services.hpp"
+#include "tests/support/platform_fixture.hpp"
 
 namespace fs = std::filesystem;
 
@@ -19,35 +20,15 @@ namespace {
 const std::string kKey = "K3YAN4LYT1CS5ECRET00";
 const std::string kAppId = "123456789012345";
 
-struct ServicesTest : ::testing::Test {
-  std::string root = [] {
-    char tmpl[] = "/tmp/dawnling-services-XXXXXX";
-    return std::string(mkdtemp(tmpl));
-  }();
-  Runtime rt{[this] {
-    RuntimeConfig c;
-    c.virtualClock = true;
-    c.seed = 1;
-    c.documentsDir = root + "/documents";
-    c.tempDir = root + "/temp";
-    fs::create_directories(c.documentsDir);
-    fs::create_directories(c.tempDir);
-    return c;
-  }()};
+struct ServicesTest : testing::ScratchRuntimeTest {
   Native native{rt};
   Services services{rt, native};
-  std::vector<std::string> lines;
-  PrintSink oldSink;
   std::vector<std::string> opened;
   std::vector<SocialEvent> events;
 
   void SetUp() override {
-    oldSink = setPrintSink([this](const std::string& l) { lines.push_back(l); });
+    ScratchRuntimeTest::SetUp();
     native.openUrlHook = [this](const std::string& u) { opened.push_back(u); };
-  }
-  void TearDown() override {
-    setPrintSink(oldSink);
-    fs::remove_all(root);
   }
   std::vector<nlohmann::json> analyticsLines() {
     std::vector<nlohmann::json> out;
@@ -58,11 +39,6 @@ struct ServicesTest : ::testing::Test {
   }
   SocialListener record() {
     return [this](const SocialEvent& e) { events.push_back(e); };
-  }
-  bool anyLineHas(const std::string& s) const {
-    for (auto& l : lines)
-      if (l.find(s) != std::string::npos) return true;
-    return false;
   }
 };
 
@@ -86,16 +62,16 @@ TEST_F(ServicesTest, AnalyticsAppendsOneJsonLinePerEvent) {
   EXPECT_EQ(a.eventsLogged(), 3);
 
   a.start("ANOTHERKEY");  // once only
-  EXPECT_TRUE(anyLineHas("already started"));
+  EXPECT_TRUE(printed("already started"));
   std::ifstream in(root + "/documents/analytics.jsonl");
   std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_EQ(all.find(kKey), std::string::npos);
-  EXPECT_FALSE(anyLineHas(kKey));
+  EXPECT_FALSE(printed(kKey));
 }
 
 TEST_F(ServicesTest, AnalyticsSurvivesOddText) {
   services.analytics.start("");
-  EXPECT_TRUE(anyLineHas("no application key"));
+  EXPECT_TRUE(printed("no application key"));
   std::string odd = "quote\" back\\ line\nfeed \xFF\xFE tab\t";
   ASSERT_TRUE(services.analytics.logEvent(odd, {{odd, odd}, {" My Gallery", ""}}));
   auto got = analyticsLines();
@@ -123,7 +99,7 @@ TEST_F(ServicesTest, SignInWithoutAnApplicationIdIsAnError) {
     EXPECT_TRUE(events[0].isError);
     EXPECT_FALSE(fb.loggedIn());
   }
-  EXPECT_TRUE(anyLineHas("no application id"));
+  EXPECT_TRUE(printed("no application id"));
 }
 
 TEST_F(ServicesTest, DesktopFeedOpensTheSharePage) {
@@ -150,7 +126,7 @@ TEST_F(ServicesTest, DesktopFeedOpensTheSharePage) {
   EXPECT_EQ(opened[0], fb.sharePageUrl + "https%3A%2F%2Fstore.example%2Fapp%3Fid%3D7%26ref%3Dshare");
   EXPECT_EQ(fb.calls, (std::vector<std::string>{"login publish_stream", "dialog feed", "logout"}));
   for (auto& c : fb.calls) EXPECT_EQ(c.find(kAppId), std::string::npos);
-  EXPECT_FALSE(anyLineHas(kAppId));
+  EXPECT_FALSE(printed(kAppId));
 }
 
 TEST_F(ServicesTest, DialogErrors) {
@@ -238,7 +214,7 @@ TEST_F(ServicesTest, ListenerFaultIsContained) {
   fb.logout();
   rt.step();
   EXPECT_EQ(calls, 2);
-  EXPECT_TRUE(anyLineHas("share listener broke"));
+  EXPECT_TRUE(printed("share listener broke"));
 }
 
 }  // namespace

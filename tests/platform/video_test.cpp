@@ -89,16 +89,7 @@ struct VideoTest : testing::VirtualRuntime {
     }
   }
   void tap(double x, double y) {
-    for (const char* phase : {"began", "ended"}) {
-      Event e;
-      e.name = "touch";
-      e.phase = phase;
-      e.x = x;
-      e.y = y;
-      e.id = 1;
-      e.time = rt.now();
-      rt.display().dispatchTouch(e);
-    }
+    for (const char* phase : {"began", "ended"}) testing::sendTouch(rt, x, y, phase);
   }
 };
 
