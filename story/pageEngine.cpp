@@ -295,10 +295,17 @@ void StoryPage::startTipsPulse() {
 
 // --- The control bar ---
 
+std::function<void()> StoryPage::forBar(std::function<void()> fn) {
+  std::weak_ptr<int> life = life_;
+  return [life, fn = std::move(fn)] {
+    if (!life.expired()) fn();
+  };
+}
+
 void StoryPage::wireControlBar() {
   Hud* bar = hud();
   if (!bar) return;
-  auto cleanCb = [this] { clean1(); };
+  auto cleanCb = forBar([this] { clean1(); });
   bar->Init(cleanCb);
   bar->InitSwitchBtn(record_.switchKey(), cleanCb);
   if (readToMe()) {
@@ -306,12 +313,12 @@ void StoryPage::wireControlBar() {
     bar->InitRetryBtn();
     showButton(bar->GetRetryBtn(), false);
     showButton(bar->GetPlayBtn(), false);
-    bar->SetPauseCallBack([this] { pauseRelease(); });
-    bar->SetPlayCallBack([this] { playRelease(); });
-    bar->SetRetryCallBack([this] { replayRelease(); });
+    bar->SetPauseCallBack(forBar([this] { pauseRelease(); }));
+    bar->SetPlayCallBack(forBar([this] { playRelease(); }));
+    bar->SetRetryCallBack(forBar([this] { replayRelease(); }));
     bar->InitAutoSwipeBtn();
   } else {
-    bar->showHelp([this] { pauseRelease(); }, [this] { playRelease(); });
+    bar->showHelp(forBar([this] { pauseRelease(); }), forBar([this] { playRelease(); }));
   }
   bool tipsFromStart = false;
   if (!readToMe()) {
@@ -327,9 +334,10 @@ void StoryPage::wireControlBar() {
           files.saveFile("rmhelp1.txt", "1");
           readMyselfHelpTimer_ = pageTimer(500, [this] {
             const size_t k = static_cast<size_t>(record_.readMyselfHelpWord);
-            if (hud() && k >= 1 && k <= wordTexts.size()) hud()->showHelpOfWord(wordTexts[k - 1], [this] {
-                if (!left_) TipRelease();
-              });
+            if (!hud() || k < 1 || k > wordTexts.size()) return;
+            hud()->showHelpOfWord(wordTexts[k - 1], forBar([this] {
+              if (!left_) TipRelease();
+            }));
           });
         }
         break;
@@ -346,16 +354,17 @@ void StoryPage::wireControlBar() {
         if (number("readmyselfHelp.txt") == 0) {
           files.saveFile("readmyselfHelp.txt", "1");
           readMyselfHelpTimer_ = pageTimer(500, [this] {
-            if (hud()) hud()->showHelpAutomatically([this] { pauseRelease(); }, [this] { playRelease(); });
+            if (!hud()) return;
+            hud()->showHelpAutomatically(forBar([this] { pauseRelease(); }), forBar([this] { playRelease(); }));
           });
         }
         break;
     }
   }
   bar->InitTipsBtn();
-  bar->SetTipsCallBack([this] {
+  bar->SetTipsCallBack(forBar([this] {
     if (!left_) TipRelease();
-  });
+  }));
   if (readToMe() || record_.tipsHiddenInBothModes) showButton(bar->GetTipsBtn(), tipsFromStart);
   if (readToMe()) showButton(bar->GetTipsHandBtn(), false);
 }

@@ -216,6 +216,10 @@ class StoryPage : public SceneModule, public StoryPageLink {
   void removeBodies();
   void cancelOwn();
   Hud* hud() const;
+  // A callback for the control bar that does nothing once this module is gone (the bar keeps some of its
+  // callbacks past the scene that handed them in).
+  std::function<void()> forBar(std::function<void()> fn);
+  std::shared_ptr<int> life_ = std::make_shared<int>(0);
 };
 
 }  // namespace dawnling

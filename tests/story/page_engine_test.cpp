@@ -308,6 +308,20 @@ TEST(PageEngine, EveryWordHasItsRecordingAndItsDictionaryEntry) {
   }
 }
 
+TEST(PageEngine, EveryPictureAndSoundOfPage1IsThere) {
+  for (int mode : {1, 2}) {
+    PageRun run;
+    auto* page = run.enter(mode, 1);
+    ASSERT_NE(page, nullptr);
+    for (const auto& s : page->record().sounds)
+      EXPECT_TRUE(run.app().loader->audioExists(s + ".ogg")) << s;
+    if (mode == 1) EXPECT_TRUE(run.app().loader->audioExists("audio/shot1/voice_01.ogg"));
+    run.at(2000);
+    EXPECT_TRUE(run.app().display().missingFiles().empty())
+        << "missing: " << (run.app().display().missingFiles().empty() ? "" : run.app().display().missingFiles()[0]);
+  }
+}
+
 TEST(PageEngine, TheVerseSplitsAtItsBlanksKeepingPunctuationAndMarks) {
   struct Case {
     const char* verse;
