@@ -3,6 +3,8 @@
 // moments counted from the page's entry.
 #pragma once
 
+#include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -29,6 +31,33 @@ namespace dawnling::test {
 inline void registerPickers(App& app, const std::shared_ptr<SceneLog>& log) {
   for (const char* name : {"matchThemUpLevel", "basketGameLevel"}) registerTestScene(app, name, log);
 }
+
+// The mean colour (0..255 each) of a screen rectangle of a saved screenshot; all -1 when it cannot be read.
+struct Rgb {
+  double r = -1, g = -1, b = -1;
+};
+inline Rgb meanColour(const std::string& file, int x0, int y0, int w, int h) {
+  Rgb out;
+  SDL_Surface* raw = IMG_Load(file.c_str());
+  if (!raw) return out;
+  SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_FreeSurface(raw);
+  if (!s) return out;
+  double r = 0, g = 0, b = 0;
+  int n = 0;
+  for (int y = y0; y < y0 + h && y < s->h; ++y)
+    for (int x = x0; x < x0 + w && x < s->w; ++x) {
+      const uint32_t px = static_cast<const uint32_t*>(s->pixels)[y * (s->pitch / 4) + x];
+      r += (px >> 16) & 255;
+      g += (px >> 8) & 255;
+      b += px & 255;
+      ++n;
+    }
+  SDL_FreeSurface(s);
+  if (n) out = {r / n, g / n, b / n};
+  return out;
+}
+inline std::string screenFile(const std::string& name) { return AppDriver::screensDir() + "/" + name; }
 
 inline bool sameRgb(const platform::Color& a, const platform::Color& b) {
   return std::fabs(a.r - b.r) < 1e-6 && std::fabs(a.g - b.g) < 1e-6 && std::fabs(a.b - b.b) < 1e-6;
