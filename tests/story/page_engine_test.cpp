@@ -65,31 +65,32 @@ TEST(PageEngine, APauseBetweenTwoWordsHoldsTheRestOfTheWait) {
   EXPECT_TRUE(run.lit(5));
 }
 
-TEST(PageEngine, SwipesTurnOnlyBeyond150PointsRightToLeftFromATouchBegunOnTheBackground) {
-  struct Case {
-    const char* what;
-    double from, to;
-    bool turns;
-  };
-  const Case cases[] = {
-      {"150 points to the left", 900, 750, false},
-      {"151 points to the left", 900, 749, true},
-      {"to the right: page 1 has no previous page", 500, 900, false},
-  };
-  for (const auto& c : cases) {
-    PageRun run;
-    auto* page = run.enter(1, 1);
-    ASSERT_NE(page, nullptr);
-    run.at(7000);  // in the middle of the narration
-    run.swipe(c.from, c.to, 690);
-    run.driver().wait(50);
-    EXPECT_EQ(run.app().stagehand->getSceneLoading() == "story3shot2", c.turns) << c.what;
-    EXPECT_EQ(page->pageLeft(), c.turns) << c.what;
-    if (c.turns) {
-      EXPECT_FALSE(run.narrationPlaying()) << "the narration stops at once";
-    }
+struct SwipeCase {
+  const char* what;
+  double from, to;
+  bool turns;
+};
+class PageSwipe : public ::testing::TestWithParam<SwipeCase> {};
+
+TEST_P(PageSwipe, TurnsOnlyBeyond150PointsRightToLeft) {
+  const SwipeCase& c = GetParam();
+  PageRun run;
+  auto* page = run.enter(1, 1);
+  ASSERT_NE(page, nullptr);
+  run.at(7000);  // in the middle of the narration
+  run.swipe(c.from, c.to, 690);
+  run.driver().wait(50);
+  EXPECT_EQ(run.app().stagehand->getSceneLoading() == "story3shot2", c.turns) << c.what;
+  EXPECT_EQ(page->pageLeft(), c.turns) << c.what;
+  if (c.turns) {
+    EXPECT_FALSE(run.narrationPlaying()) << "the narration stops at once";
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(PageEngine, PageSwipe,
+                         ::testing::Values(SwipeCase{"150 points to the left", 900, 750, false},
+                                           SwipeCase{"151 points to the left", 900, 749, true},
+                                           SwipeCase{"to the right: page 1 has no previous page", 500, 900, false}));
 
 TEST(PageEngine, ASwipeThatBeganOnAWordIsNoSwipe) {
   PageRun run;
@@ -135,53 +136,57 @@ TEST(PageEngine, TheArrowsPulseOutwardAndJumpBackEverySecond) {
   EXPECT_NEAR(page->rightArrow->x, 950 * 1.25, 0.5) << "back at its place";
 }
 
-TEST(PageEngine, EveryWayOutIsSafeTwiceAndLeavesNothingActing) {
-  struct Way {
-    const char* what;
-    std::function<void(PageRun&, Story3shot1*)> leave;
-    std::string landsOn;
-  };
-  const Way ways[] = {
-      {"clean1 twice, then clean, then a change",
-       [](PageRun& run, Story3shot1* p) {
-         p->clean1();
-         p->clean1();
-         p->clean();
-         run.app().stagehand->changeScene("story3shot2", "fade");
-       },
-       "story3shot2"},
-      {"the right arrow tapped twice",
-       [](PageRun& run, Story3shot1* p) {
-         p->nextfun();
-         p->nextfun();
-       },
-       "story3shot2"},
-      {"Home on the control bar", [](PageRun& run, Story3shot1*) { EXPECT_TRUE(run.driver().tap("hudHomeBtn")); },
-       "dashboard"},
-      {"the back key", [](PageRun& run, Story3shot1*) { run.driver().key("back"); }, "dashboard"},
-  };
-  for (const auto& way : ways) {
-    PageRun run;
-    auto* page = run.enter(1, 1);
-    ASSERT_NE(page, nullptr);
-    run.at(4000);
-    // Something of every kind under way: the moon's tween, the package's zoom timer, the chain, the bird...
-    page->pauseRelease();
-    page->playRelease();
-    way.leave(run, page);
-    run.driver().wait(3000);
-    EXPECT_EQ(run.driver().scene(), way.landsOn) << way.what;
-    EXPECT_EQ(run.page(), nullptr) << way.what << ": page 1 is released";
-    EXPECT_EQ(run.app().physics->bodyCount(), 0u) << way.what;
-    EXPECT_FALSE(run.app().loader->audioExists("audio/shot1/voice_01.ogg")) << way.what;
-    EXPECT_FALSE(run.app().utility->isPopupShown()) << way.what;
-    // Nothing of the page fires later: the narration's end, the turn and the timeline would all be due.
-    run.driver().clearLines();
-    run.at(PageRun::lastWordTime() + 5000);
-    EXPECT_EQ(run.driver().scene(), way.landsOn) << way.what;
-    EXPECT_FALSE(run.driver().printed("Handling the unhandled error")) << way.what;
-  }
+struct WayOut {
+  const char* what;
+  std::function<void(PageRun&, Story3shot1*)> leave;
+  std::string landsOn;
+};
+class PageWayOut : public ::testing::TestWithParam<WayOut> {};
+
+TEST_P(PageWayOut, IsSafeTwiceAndLeavesNothingActing) {
+  const WayOut& way = GetParam();
+  PageRun run;
+  auto* page = run.enter(1, 1);
+  ASSERT_NE(page, nullptr);
+  run.at(4000);
+  // Something of every kind under way: the moon's tween, the package's zoom timer, the chain, the pendulum.
+  page->pauseRelease();
+  page->playRelease();
+  way.leave(run, page);
+  run.driver().wait(3000);
+  EXPECT_EQ(run.driver().scene(), way.landsOn) << way.what;
+  EXPECT_EQ(run.page(), nullptr) << way.what << ": page 1 is released";
+  EXPECT_EQ(run.app().physics->bodyCount(), 0u) << way.what;
+  EXPECT_FALSE(run.app().loader->audioExists("audio/shot1/voice_01.ogg")) << way.what;
+  EXPECT_FALSE(run.app().utility->isPopupShown()) << way.what;
+  // Nothing of the page fires later: the narration's end, the turn and the timeline would all be due.
+  run.driver().clearLines();
+  run.at(PageRun::lastWordTime() + 5000);
+  EXPECT_EQ(run.driver().scene(), way.landsOn) << way.what;
+  EXPECT_FALSE(run.driver().printed("Handling the unhandled error")) << way.what;
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    PageEngine, PageWayOut,
+    ::testing::Values(WayOut{"clean1 twice, then clean, then a change",
+                             [](PageRun& run, Story3shot1* p) {
+                               p->clean1();
+                               p->clean1();
+                               p->clean();
+                               run.app().stagehand->changeScene("story3shot2", "fade");
+                             },
+                             "story3shot2"},
+                      WayOut{"the right arrow twice",
+                             [](PageRun&, Story3shot1* p) {
+                               p->nextfun();
+                               p->nextfun();
+                             },
+                             "story3shot2"},
+                      WayOut{"Home on the control bar",
+                             [](PageRun& run, Story3shot1*) { EXPECT_TRUE(run.driver().tap("hudHomeBtn")); },
+                             "dashboard"},
+                      WayOut{"the back key", [](PageRun& run, Story3shot1*) { run.driver().key("back"); },
+                             "dashboard"}));
 
 TEST(PageEngine, AfterHomeOnlyTheHomeMenuRuns) {
   const size_t home = [] {
@@ -315,7 +320,9 @@ TEST(PageEngine, EveryPictureAndSoundOfPage1IsThere) {
     ASSERT_NE(page, nullptr);
     for (const auto& s : page->record().sounds)
       EXPECT_TRUE(run.app().loader->audioExists(s + ".ogg")) << s;
-    if (mode == 1) EXPECT_TRUE(run.app().loader->audioExists("audio/shot1/voice_01.ogg"));
+    if (mode == 1) {
+      EXPECT_TRUE(run.app().loader->audioExists("audio/shot1/voice_01.ogg"));
+    }
     run.at(2000);
     EXPECT_TRUE(run.app().display().missingFiles().empty())
         << "missing: " << (run.app().display().missingFiles().empty() ? "" : run.app().display().missingFiles()[0]);
