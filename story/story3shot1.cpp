@@ -235,14 +235,16 @@ void Story3shot1::resetScene() {
   lampSwitch->y = Y(535);
 }
 
+void Story3shot1::moonFun() {
+  cancel(transition1);
+  transition1 = heldTween(moon, TweenTo(6000).x(X(300)).y(Y(340)).onComplete([this](platform::DisplayObject&) {
+    cancel(transition2);
+    transition2 = heldTween(sun, TweenTo(3000).x(X(150)).y(Y(130)));
+  }));
+}
+
 void Story3shot1::startTimeline() {
-  packageTimer(2500, [this] {
-    cancel(transition1);
-    transition1 = heldTween(moon, TweenTo(6000).x(X(300)).y(Y(340)).onComplete([this](platform::DisplayObject&) {
-      cancel(transition2);
-      transition2 = heldTween(sun, TweenTo(3000).x(X(150)).y(Y(130)));
-    }));
-  });
+  packageTimer(2500, [this] { moonFun(); });
   pageTimer(8000, [this] {
     tmTween(daySky, TweenTo(1000).alpha(1).onComplete([this](platform::DisplayObject&) { nightSky->alpha = 0; }));
   });

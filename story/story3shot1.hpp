@@ -61,6 +61,8 @@ class Story3shot1 : public StoryPage, public Story3shot1Link {
  private:
   Activity* skateActivity_ = nullptr;
   void addActivities();
+  // The moon sets, then the sun rises (the timeline's step at 2500 ms).
+  void moonFun();
   bool sketBoardFun(platform::Event& e);
   bool kidsFun(platform::Event& e);
   bool lampFun();

@@ -61,5 +61,23 @@ TEST(Page1Screens, ReadMyself) {
   EXPECT_GT(brightness(shotPath("story3shot1-read-myself.png"), 560, 600, 200, 100), 150);
 }
 
+TEST(Page1Screens, ReadMyselfWithItsActivitiesUnderWay) {
+  PageRun run;
+  auto* page = run.enter(2);
+  ASSERT_NE(page, nullptr);
+  run.at(1000);
+  run.tapOn(page->textArrow);  // the panel up, so that the whole room shows
+  run.driver().wait(600);
+  // The stool first: the folded carpet's area lies over its feet.
+  for (const platform::ObjectPtr& o : std::vector<platform::ObjectPtr>{
+           page->stool, page->window, page->carpetAreaA, page->upperBedArea, page->lampCircle, page->skateboard,
+           page->clockCircle, page->chair})
+    run.tapOn(o);
+  run.driver().wait(500);
+  ASSERT_TRUE(run.driver().shot("story3shot1-activities.png"));
+  EXPECT_TRUE(page->clockOpen->isVisible);
+  EXPECT_EQ(page->carpet->sequence(), "anim");
+}
+
 }  // namespace
 }  // namespace dawnling::test
