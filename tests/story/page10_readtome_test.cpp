@@ -23,7 +23,9 @@ TEST(Page10ReadToMe, WordsOnTimeWithTheBusTheDogAndTheCat) {
     SCOPED_TRACE("word " + std::to_string(k));
     run.at(word(k) - kEps);
     EXPECT_FALSE(StoryRun::lit(p, k));
-    if (k == 1) EXPECT_EQ(p->departing, 0);
+    if (k == 1) {
+      EXPECT_EQ(p->departing, 0);
+    }
     run.at(word(k) + kEps);
     EXPECT_TRUE(StoryRun::lit(p, k));
     if (k == 1) {
