@@ -8,9 +8,10 @@
 
 namespace dawnling {
 
-void TransitionManager::removeRecord(int key) {
+void TransitionManager::removeRecord(int key, const Record* which) {
   auto it = db.find(key);
-  if (it == db.end()) return;
+  // Keys restart at 1 after a full cancelAll: an older record's key may name a newer record by now.
+  if (it == db.end() || it->second.get() != which) return;
   RecordPtr r = it->second;
   if (r->transition) app_.runtime.tweens().cancel(r->transition);
   r->transition = nullptr;
@@ -22,24 +23,28 @@ TransitionManager::RecordPtr TransitionManager::add(const platform::ObjectPtr& o
   const int key = transitionId;
   auto record = std::make_shared<Record>();
   std::weak_ptr<TransitionManager> self = weak_from_this();
+  std::weak_ptr<Record> weakRecord = record;
+  // Each removal names its own record, not only its key (see removeRecord).
+  auto removeThis = [self, key, weakRecord] {
+    auto s = self.lock();
+    auto r = weakRecord.lock();
+    if (s && r) s->removeRecord(key, r.get());
+  };
   auto callerDone = std::move(params.onComplete);
-  params.onComplete = [self, key, callerDone](platform::DisplayObject& o) {
+  params.onComplete = [removeThis, callerDone](platform::DisplayObject& o) {
     if (callerDone) callerDone(o);
-    if (auto s = self.lock()) s->removeRecord(key);
+    removeThis();
   };
   record->object = object;
   record->params = params;
   record->timeStarted = app_.runtime.now();
   record->transition = app_.runtime.tweens().to(object, params);
-  record->remove = [self, key] {
-    if (auto s = self.lock()) s->removeRecord(key);
-  };
-  std::weak_ptr<Record> weakRecord = record;
-  record->cancel = [self, key, weakRecord] {
+  record->remove = removeThis;
+  record->cancel = [self, weakRecord, removeThis] {
     auto s = self.lock();
     auto r = weakRecord.lock();
     if (s && r && r->transition) s->app_.runtime.tweens().cancel(r->transition);
-    if (s) s->removeRecord(key);
+    removeThis();
   };
   db[key] = record;
   ++transitionId;

@@ -66,7 +66,7 @@ class TransitionManager : public std::enable_shared_from_this<TransitionManager>
 
  private:
   App& app_;
-  void removeRecord(int key);
+  void removeRecord(int key, const Record* which);
 };
 
 }  // namespace dawnling

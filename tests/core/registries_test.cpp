@@ -91,6 +91,39 @@ TEST_F(RegistriesTest, TweenCancelAll) {
   EXPECT_EQ(tm->db.begin()->first, 1);
 }
 
+// Keys restart at 1 after a cancelAll, so an old record's removal must not take a newer record that got its key.
+TEST_F(RegistriesTest, AnOldRecordsRemovalLeavesTheNewRecordOfItsKeyAlone) {
+  auto a = box(), b = box(), c = box();
+  int bDone = 0;
+  // A's completion is a scene's tidy-up that starts over: everything cancelled, then a new tween (key 1 again).
+  tm->add(a, TweenTo(100).x(10).onComplete([&](platform::DisplayObject&) {
+    tm->cancelAll();
+    tm->add(b, TweenTo(200).x(200).onComplete([&](platform::DisplayObject&) { ++bDone; }));
+  }));
+  rig.advance(150);
+  ASSERT_EQ(tm->db.size(), 1u);
+  EXPECT_EQ(tm->goingOn, 1);
+  rig.advance(200);
+  EXPECT_EQ(bDone, 1) << "the new tween ran to its end";
+  EXPECT_EQ(b->x, 200);
+  EXPECT_EQ(tm->goingOn, 0);
+
+  // The same through a kept record: its remove() and cancel() act only while it is still in the registry.
+  auto old = tm->add(a, TweenTo(500).x(50));
+  tm->cancelAll();
+  auto fresh = tm->add(c, TweenTo(300).x(300));
+  ASSERT_EQ(fresh, tm->db.at(1));
+  old->remove();
+  old->cancel();
+  EXPECT_EQ(tm->db.size(), 1u);
+  EXPECT_EQ(tm->goingOn, 1);
+  rig.advance(350);
+  EXPECT_EQ(c->x, 300);
+  EXPECT_EQ(tm->goingOn, 0);
+  fresh->remove();
+  EXPECT_EQ(tm->goingOn, 0) << "a record removed twice counts once";
+}
+
 TEST_F(RegistriesTest, TweenPauseAndResume) {
   EXPECT_FALSE(tm->resumeAll()) << "not paused";
   int done = 0;
