@@ -215,6 +215,9 @@ class Hud : public HudLink, public std::enable_shared_from_this<Hud> {
   UiButtonPtr makeOption(const std::string& name, const std::string& file, const std::string& over, int slot, double waitX,
                          std::function<void(platform::Event&)> onRelease);
   static void empty(UiButtonPtr& button);
+  // A repeating pulse of obj (one of `_timerTransition`), which ends by itself once obj has left the display.
+  void pulseEvery(const platform::ObjectPtr& obj, double everyMs);
+  void stopPulse(platform::Timer& timer);
   void slideIn(const UiButtonPtr& button, double targetX);
   void slideOut(const UiButtonPtr& button, double targetX);
   void homeRelease();

@@ -1,6 +1,8 @@
 // The bar's tips: the Tips button and the hidden, pulsing tips hand, and the chain of pulsing hands that
 // InitTip lays under a page's touch objects (one shown at a time; a tap on its object shows the next one
 // 700 ms later). One shared toggle makes consecutive pulse steps alternate between growing and shrinking.
+#include <algorithm>
+
 #include "core/app.hpp"
 #include "core/stagehand.hpp"
 #include "core/ui.hpp"
@@ -42,14 +44,35 @@ void Hud::InitTipsBtn() {
   _tipsHand->user.set<std::string>("myName", "TipsHand");
   _tipsHand->isVisible = false;
   _tipsHand->toFront();
-  std::weak_ptr<platform::DisplayObject> hand = _tipsHand;
+  pulseEvery(_tipsHand, kTipsHandPulseMs);
+}
+
+void Hud::pulseEvery(const platform::ObjectPtr& obj, double everyMs) {
+  std::weak_ptr<Hud> self = weak_from_this();
+  std::weak_ptr<platform::DisplayObject> weak = obj;
   _timerTransition.push_back(app_.runtime.timers().performWithDelay(
-      kTipsHandPulseMs,
-      [self, hand] {
+      everyMs,
+      [self, weak](platform::Timer& timer) {
         auto hud = self.lock();
-        if (hud) hud->ScalingTransition(hand.lock());
+        if (!hud) return;
+        auto o = weak.lock();
+        // A page left without Home takes its hands with its display, and no Destroy follows until the next
+        // scene's Init: the pulse stops here instead of ticking on in every scene after it.
+        if (!o || !o->inTree()) {
+          hud->stopPulse(timer);
+          return;
+        }
+        hud->ScalingTransition(o);
       },
       0));
+}
+
+void Hud::stopPulse(platform::Timer& timer) {
+  auto it = std::find_if(_timerTransition.begin(), _timerTransition.end(),
+                         [&](const platform::TimerPtr& t) { return t.get() == &timer; });
+  if (it == _timerTransition.end()) return;
+  app_.runtime.timers().cancel(*it);
+  _timerTransition.erase(it);
 }
 
 platform::ObjectPtr Hud::GetTipsBtn() const { return _tipsBtn; }
@@ -114,15 +137,7 @@ platform::ObjectPtr Hud::CreateHand(double x, double y) {
   hand->y = y + hand->height() / 2;
   hand->name = "hudTipHand";
   _hands.push_back(hand);
-  std::weak_ptr<Hud> self = weak_from_this();
-  std::weak_ptr<platform::DisplayObject> weak = hand;
-  _timerTransition.push_back(app_.runtime.timers().performWithDelay(
-      kHandPulseMs,
-      [self, weak] {
-        auto hud = self.lock();
-        if (hud) hud->ScalingTransition(weak.lock());
-      },
-      0));
+  pulseEvery(hand, kHandPulseMs);
   return hand;
 }
 

@@ -89,6 +89,12 @@ void ScreenBtnControl::showShotcut(Callback cb) {
 }
 
 void ScreenBtnControl::hint() {
+  // The page was left without Home (the back key, the end of the story) and the strip went with its display:
+  // it is let go here rather than hinted at once a second in every scene until the next page.
+  if (controlGroup && !controlGroup->inTree()) {
+    disposeControlGroup();
+    return;
+  }
   if (!hImage || !leftArrow || !rightArrow) return;
   const double lx = app_.utility ? app_.utility->lRatioX : 1.25;
   leftArrow->x = 60 * lx;

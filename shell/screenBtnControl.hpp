@@ -48,7 +48,7 @@ class ScreenBtnControl : public ShotcutsLink, public std::enable_shared_from_thi
   std::vector<std::string> data;
 
   // One tick of the hint timer: the arrows go back to their places and the ones that point where the row
-  // can still go slide out.
+  // can still go slide out. A strip whose page's display has gone is disposed instead.
   void hint();
 
   // The list's x at which the hint arrows change (its start, 20 after a spring back, and its far end).

@@ -244,6 +244,32 @@ TEST(HudLifeCycle, DestroyIsHarmlessRepeatedAndTheSoundGettersStaySafe) {
   EXPECT_EQ(muted + unmuted, 0);
 }
 
+TEST(HudLifeCycle, APageLeftWithoutHomeLeavesNoPulseOrStripHintRunning) {
+  ShellRig r;
+  const size_t timersAtHome = r.rt().timers().liveCount();
+  r.openPage1(1);
+  Hud& bar = r.hud();
+  bar.InitTip({r.page(1)->toyA, r.page(1)->toyB});
+  ASSERT_EQ(bar._timerTransition.size(), 3u) << "the tips hand and two hands";
+  r.wait(1300);
+  r.app().animblock = false;  // as a real page leaves it once it has settled
+  r.drv->key("back");
+  r.wait(1500);
+  ASSERT_EQ(r.drv->scene(), "dashboard");
+  r.wait(1300);  // past one tick of every pulse and of the strip's hint
+  EXPECT_TRUE(bar._timerTransition.empty());
+  EXPECT_FALSE(bar.shotcuts->controlGroup) << "the strip went with its page";
+  EXPECT_FALSE(bar.shotcuts->getStatusOfScreenShot());
+  EXPECT_EQ(r.rt().timers().liveCount(), timersAtHome);
+
+  // The next page builds its pulse and its strip as before, and they run.
+  r.openPage1(1);
+  r.wait(1300);
+  EXPECT_EQ(bar._timerTransition.size(), 1u);
+  ASSERT_NE(bar.shotcuts->controlGroup, nullptr);
+  EXPECT_GT(r.rt().timers().liveCount(), timersAtHome);
+}
+
 TEST(HudLifeCycle, InitBeforeAnySceneBuildsOnlyTheTwoGroups) {
   AppDriverOptions o;
   o.start = false;
