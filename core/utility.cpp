@@ -182,8 +182,10 @@ void Utility::playJingle() {
   platform::PlayOptions o;
   o.loops = -1;
   auto token = ++jingleToken_;
-  o.onComplete = [this, token](int, bool) {
-    if (token == jingleToken_) jinglePlaying_ = false;
+  // The completion of a stopped sound comes a frame later: the toolbox may be gone by then.
+  std::weak_ptr<int> alive = alive_;
+  o.onComplete = [this, alive, token](int, bool) {
+    if (!alive.expired() && token == jingleToken_) jinglePlaying_ = false;
   };
   jingleChannel_ = app_.audio->play(jingleSound_, o);
   jinglePlaying_ = jingleChannel_ > 0;

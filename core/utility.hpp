@@ -208,6 +208,7 @@ class Utility {
   int btnChannel_ = 0, popupChannel_ = 0, jingleChannel_ = 0;
   bool jinglePlaying_ = false;
   uint64_t jingleToken_ = 0;
+  std::shared_ptr<int> alive_ = std::make_shared<int>(0);  // callbacks that may outlive the toolbox watch it
   ReadingCounter readingCounter_;
   std::unique_ptr<platform::VideoPlayer> player_;
 

@@ -198,6 +198,21 @@ TEST_F(UtilityTest, JingleAndItsRestart) {
   EXPECT_TRUE(audio.isActive(u.jingleChannel()));
 }
 
+// The end of a stopped jingle is delivered a frame later; the toolbox that started it may be gone by then.
+TEST_F(UtilityTest, AToolboxGoneBeforeItsJinglesEndIsLeftAlone) {
+  boot();
+  app->utility->playJingle();
+  const int ch = app->utility->jingleChannel();
+  ASSERT_GT(ch, 0);
+  app->utility.reset();
+  EXPECT_FALSE(app->audio->isActive(ch)) << "the toolbox took its jingle with it";
+  rt->advance(100);
+  app->utility = std::make_shared<Utility>(*app);
+  app->utility->playJingle();
+  rt->advance(100);
+  EXPECT_TRUE(app->audio->isActive(app->utility->jingleChannel()));
+}
+
 TEST_F(UtilityTest, VideoSetsTheFeatureAndRestartsTheJingleAtItsEnd) {
   boot();
   std::function<void()> finish;
