@@ -8,13 +8,18 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "core/main.hpp"
 #include "core/main_cli.hpp"
 #include "core/settings.hpp"
 #include "core/stagehand.hpp"
+#include "platform/files.hpp"
 #include "platform/native.hpp"
 #include "platform/physics.hpp"
+#include "platform/runtime.hpp"
 #include "platform/services.hpp"
 #include "tests/support/app_driver.hpp"
 
@@ -124,6 +129,25 @@ TEST(MainTest, StartUpObjectsStayAboveEveryScene) {
   EXPECT_LT(stage.indexOf(drv.app().main->group.get()), stage.indexOf(drv.app().main->frontRect.get()));
   EXPECT_DOUBLE_EQ(drv.app().main->frontRect->alpha, 0);
   EXPECT_EQ(drv.app().main->frontRect->width(), 500);
+}
+
+// A test whose set-up throws must not leave the driver's console sink or its folders behind.
+TEST(MainTest, ADriverWhoseSetUpThrowsLeavesNothingBehind) {
+  std::vector<std::string> kept;
+  auto previous = platform::setPrintSink([&](const std::string& l) { kept.push_back(l); });
+  std::string documents;
+  AppDriverOptions o;
+  o.setup = [&](App& app) {
+    documents = app.files().dir(platform::Dir::Documents);
+    throw std::runtime_error("set-up failed on purpose");
+  };
+  EXPECT_THROW(AppDriver{o}, std::runtime_error);
+  platform::print("after the driver");
+  platform::setPrintSink(previous);
+  ASSERT_FALSE(kept.empty());
+  EXPECT_EQ(kept.back(), "after the driver") << "the sink from before the driver is back";
+  ASSERT_FALSE(documents.empty());
+  EXPECT_FALSE(fs::exists(documents));
 }
 
 TEST(MainTest, BackKeyDuringTheLogoDoesNothing) {

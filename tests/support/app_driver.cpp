@@ -85,12 +85,18 @@ AppDriver::AppDriver(AppDriverOptions options) : options_(std::move(options)) {
   std::string tmpl = (fs::temp_directory_path() / "dawnling-test-XXXXXX").string();
   if (!mkdtemp(tmpl.data())) throw std::runtime_error("cannot make a temporary folder");
   temp_ = tmpl;
-  if (options_.documentsDir.empty()) {
-    documents_ = temp_ + "/documents";
-    ownDocuments_ = true;
-  } else {
-    documents_ = options_.documentsDir;
+  // A failure from here on (the test's own set-up included) undoes what was done: the destructor will not run.
+  try {
+    build();
+  } catch (...) {
+    tearDown();
+    throw;
   }
+}
+
+void AppDriver::build() {
+  // A folder of the test's own stays; the fresh one lies inside the temporary folder and goes with it.
+  documents_ = options_.documentsDir.empty() ? temp_ + "/documents" : options_.documentsDir;
   fs::create_directories(documents_);
   fs::create_directories(temp_ + "/tmp");
 
@@ -99,6 +105,7 @@ AppDriver::AppDriver(AppDriverOptions options) : options_(std::move(options)) {
     lines_.push_back(line);
     if (echo) std::cout << line << "\n";
   });
+  sinkSet_ = true;
 
   platform::RuntimeConfig rc;
   rc.virtualClock = true;
@@ -122,12 +129,19 @@ AppDriver::AppDriver(AppDriverOptions options) : options_(std::move(options)) {
   if (options_.start) start();
 }
 
-AppDriver::~AppDriver() {
+AppDriver::~AppDriver() { tearDown(); }
+
+void AppDriver::tearDown() {
   script_.reset();
+  if (host_) {
+    host_->onTextInput = nullptr;
+    host_->onKeyName = nullptr;
+  }
   app_.reset();
   host_.reset();
   runtime_.reset();
-  platform::setPrintSink(previousSink_);
+  if (sinkSet_) platform::setPrintSink(previousSink_);
+  sinkSet_ = false;
   std::error_code ec;
   fs::remove_all(temp_, ec);
 }

@@ -108,7 +108,6 @@ class AppDriver {
  private:
   AppDriverOptions options_;
   std::string documents_, temp_;
-  bool ownDocuments_ = false;
   std::vector<std::string> lines_;
   std::function<void(const std::string&)> previousSink_;
   std::shared_ptr<SceneLog> log_ = std::make_shared<SceneLog>();
@@ -116,6 +115,9 @@ class AppDriver {
   std::unique_ptr<platform::Host> host_;
   std::unique_ptr<App> app_;
   std::unique_ptr<platform::ScriptRunner> script_;
+  bool sinkSet_ = false;
+  void build();
+  void tearDown();
 };
 
 }  // namespace dawnling::test
