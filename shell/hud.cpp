@@ -202,8 +202,7 @@ void Hud::Destroy() {
   auto& timers = app_.runtime.timers();
   for (auto& t : _timerTransition) timers.cancel(t);
   _timerTransition.clear();
-  if (helpBlockTimer_) timers.cancel(helpBlockTimer_);
-  helpBlockTimer_ = nullptr;
+  releaseHelpBlock();
   // The hand pictures lie in _group1, which belongs to the scene's display and goes with it.
   _hands.clear();
   _group1 = nullptr;
@@ -420,9 +419,7 @@ void Hud::showHelpButton(Callback cb) {
                          hud->helpBlockTimer_ = hud->app_.runtime.timers().performWithDelay(150, [self, cb] {
                            auto h = self.lock();
                            if (!h) return;
-                           h->helpBlockTimer_ = nullptr;
-                           h->blockstoreRect->removeEventListenerKey("tap", h.get());
-                           h->blockstoreRect->removeEventListenerKey("touch", h.get());
+                           h->releaseHelpBlock();
                            if (cb) cb();
                          });
                        });
@@ -433,6 +430,14 @@ void Hud::showHelpButton(Callback cb) {
     helpBtn->y = bottomRowY_;
     helpBtn->toFront();
   }
+}
+
+void Hud::releaseHelpBlock() {
+  if (helpBlockTimer_) app_.runtime.timers().cancel(helpBlockTimer_);
+  helpBlockTimer_ = nullptr;
+  // The swallow goes with its timer: a blockstore left listening would take every touch of the app.
+  blockstoreRect->removeEventListenerKey("tap", this);
+  blockstoreRect->removeEventListenerKey("touch", this);
 }
 
 void Hud::showSoundOffBtnOfGame(Callback cb) {

@@ -192,6 +192,8 @@ class Hud : public HudLink, public std::enable_shared_from_this<Hud> {
   double bottomRowY_ = 0;
   platform::TimerPtr animLockTimer_;
   platform::TimerPtr helpBlockTimer_;  // the recorder's 150 ms swallow before its help opens
+  // Ends that swallow: its timer and its two listeners on blockstore.
+  void releaseHelpBlock();
 
   // Help card.
   Callback helpOnClose_;

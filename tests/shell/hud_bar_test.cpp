@@ -347,6 +347,32 @@ TEST(HudSceneHelp, TheRecordersHelpWaitsBehindAShortSwallow) {
   EXPECT_FALSE(bar.blockstoreRect->hasListener("tap"));
 }
 
+TEST(HudSceneHelp, EmptyingTheBarDuringTheRecordersSwallowEndsTheSwallowToo) {
+  int helps = 0;
+  ShellRig r([&](App& app) {
+    registerFeatureScene(app, "recorderStandIn", "Recording",
+                         [&](App& a) { a.hudObj->showHelpButton([&] { ++helps; }); });
+  });
+  r.app().stagehand->changeScene("recorderStandIn", "fade");
+  r.wait(1000);
+  Hud& bar = r.hud();
+  r.tap(bar.helpBtn);
+  r.wait(50);
+  ASSERT_TRUE(bar.blockstoreRect->hasListener("tap"));
+  bar.Destroy();  // a rebuild of the bar within the 150 ms
+  EXPECT_FALSE(bar.blockstoreRect->hasListener("tap"));
+  EXPECT_FALSE(bar.blockstoreRect->hasListener("touch"));
+  int through = 0;
+  r.app().runtime.addEventListener("tap", [&](platform::Event&) {
+    ++through;
+    return false;
+  });
+  r.tapAt(640, 200);
+  r.wait(300);
+  EXPECT_EQ(through, 1) << "taps reach the app again";
+  EXPECT_EQ(helps, 0) << "the help of an emptied bar does not open";
+}
+
 TEST(HudSceneHelp, ElsewhereTheHelpRunsAtOnceFromItsSlot) {
   int helps = 0;
   ShellRig r([&](App& app) {
