@@ -1,8 +1,6 @@
 // The feedback form: layout, the input rules of its fields, the stars and check boxes, the two web requests.
 #include "shell/feedbackForm.hpp"
 
-#include <regex>
-
 #include "core/app.hpp"
 #include "core/database.hpp"
 #include "core/stagehand.hpp"
@@ -49,9 +47,22 @@ bool hasLetter(const std::string& s) {
 
 bool readsAsNumber(const std::string& s) { return statefile::parseNumber(s).has_value(); }
 
+bool asciiAlnum(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
+bool inAddress(char c) { return asciiAlnum(c) || c == '.' || c == '%' || c == '+' || c == '-'; }
+
+// Somewhere in the text: a run of letters, digits and ".%+-", an at sign, another such run, a dot and two
+// letters or digits. Read in one pass: a backtracking pattern matcher recurses once per character and runs out
+// of stack on a long text.
 bool validEmail(const std::string& s) {
-  static const std::regex pattern("[A-Za-z0-9.%+-]+@[A-Za-z0-9.%+-]+\\.[A-Za-z0-9]{2,4}");
-  return std::regex_search(s, pattern);
+  for (size_t at = s.find('@'); at != std::string::npos; at = s.find('@', at + 1)) {
+    if (at == 0 || !inAddress(s[at - 1])) continue;
+    size_t end = at + 1;
+    while (end < s.size() && inAddress(s[end])) ++end;
+    // The dot needs one character of the run before it; the two after it lie inside the run.
+    for (size_t dot = at + 2; dot + 2 < end; ++dot)
+      if (s[dot] == '.' && asciiAlnum(s[dot + 1]) && asciiAlnum(s[dot + 2])) return true;
+  }
+  return false;
 }
 
 struct CheckPlace {

@@ -106,6 +106,11 @@ const InputCase kInputs[] = {
     {"Email", "mila@example.org", "mila@example.org", ""},
     {"Email", "mila@example", "", "Please enter Valid email id"},
     {"Email", "mila.example.org", "", "Please enter Valid email id"},
+    {"Email", "pip+mila@mail.example.co", "pip+mila@mail.example.co", ""},
+    {"Email", "write to mila@example.org today", "write to mila@example.org today", ""},
+    {"Email", "mila@example.o", "", "Please enter Valid email id"},
+    {"Email", "@example.org", "", "Please enter Valid email id"},
+    {"Email", "mila@.org", "", "Please enter Valid email id"},
 };
 
 TEST(FeedbackForm, FieldsKeepOnlyWhatTheirRulesAllow) {
@@ -126,6 +131,20 @@ TEST(FeedbackForm, FieldsKeepOnlyWhatTheirRulesAllow) {
       EXPECT_EQ(f.message->text(), c.message) << "an e-mail is judged when editing ends";
     else
       EXPECT_EQ(shownWhileTyping, c.message);
+  }
+}
+
+TEST(FeedbackForm, AVeryLongEmailIsJudgedLikeAShortOne) {
+  FormRig rig;
+  FeedbackForm& f = rig.open();
+  for (const bool valid : {true, false}) {
+    SCOPED_TRACE(valid ? "valid" : "invalid");
+    const std::string text = std::string(200000, 'm') + (valid ? "@example.org" : "@example");
+    rig.app().native->setKeyboardFocus(f.textBox3);
+    f.textBox3->setText(text);
+    rig.app().native->setKeyboardFocus(nullptr);
+    EXPECT_EQ(f.email, valid ? text : "");
+    EXPECT_EQ(f.message->text(), valid ? "" : "Please enter Valid email id");
   }
 }
 
