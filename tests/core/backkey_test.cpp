@@ -1,6 +1,6 @@
 // The hardware back key, scene by scene, the touch block it arms, and the system events.
 #include "platform/native.hpp"
-#include "utility_fixture.hpp"
+#include "tests/core/core_fixture.hpp"
 
 namespace dawnling::testing {
 namespace {

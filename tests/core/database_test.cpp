@@ -3,7 +3,7 @@
 #include <sqlite3.h>
 
 #include "core/database_db.hpp"
-#include "utility_fixture.hpp"
+#include "tests/core/core_fixture.hpp"
 
 namespace dawnling::testing {
 namespace {

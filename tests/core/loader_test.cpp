@@ -4,7 +4,7 @@
 #include "core/loader.hpp"
 #include "core/loader1.hpp"
 #include "platform/audio.hpp"
-#include "tests/core/core_rig.hpp"
+#include "tests/core/core_fixture.hpp"
 
 namespace dawnling::test {
 namespace {

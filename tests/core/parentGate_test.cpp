@@ -6,7 +6,7 @@
 
 #include "core/parentGateController.hpp"
 #include "platform/display.hpp"
-#include "tests/core/core_rig.hpp"
+#include "tests/core/core_fixture.hpp"
 
 namespace dawnling::test {
 namespace {

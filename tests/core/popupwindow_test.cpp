@@ -1,7 +1,7 @@
 // The dictionary pop-up: the layout of the marks, the lookup, the pop-in, closing, and damaged dictionary files;
 // the word-position helpers of util.
 #include "core/util.hpp"
-#include "utility_fixture.hpp"
+#include "tests/core/core_fixture.hpp"
 
 namespace dawnling::testing {
 namespace {

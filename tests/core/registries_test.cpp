@@ -4,7 +4,7 @@
 #include "core/timerManager.hpp"
 #include "core/transitionManager.hpp"
 #include "platform/timer.hpp"
-#include "tests/core/core_rig.hpp"
+#include "tests/core/core_fixture.hpp"
 
 namespace dawnling::test {
 namespace {

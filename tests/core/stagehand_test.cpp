@@ -6,7 +6,7 @@
 
 #include "core/stagehand.hpp"
 #include "platform/native.hpp"
-#include "tests/core/core_rig.hpp"
+#include "tests/core/core_fixture.hpp"
 #include "tests/support/app_driver.hpp"
 
 namespace dawnling::test {

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "core/stagehand.hpp"
-#include "tests/core/core_rig.hpp"
+#include "tests/core/core_fixture.hpp"
 #include "tests/support/app_driver.hpp"
 
 namespace dawnling::test {

@@ -3,7 +3,7 @@
 
 #include "core/ui.hpp"
 #include "platform/audio.hpp"
-#include "tests/core/core_rig.hpp"
+#include "tests/core/core_fixture.hpp"
 #include "tests/support/app_driver.hpp"
 
 namespace dawnling::test {

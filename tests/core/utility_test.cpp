@@ -2,7 +2,7 @@
 // scene-name memories and the network test.
 #include "platform/net.hpp"
 #include "platform/tween.hpp"
-#include "utility_fixture.hpp"
+#include "tests/core/core_fixture.hpp"
 
 namespace dawnling::testing {
 namespace {

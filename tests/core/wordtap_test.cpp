@@ -1,6 +1,6 @@
 // The word tap: recording names, the 699/700 ms border, moves, cancels, the lock while a recording plays, words
 // without a recording, the word hints of pages 1 and 2, and clearplaySpell.
-#include "utility_fixture.hpp"
+#include "tests/core/core_fixture.hpp"
 
 namespace dawnling::testing {
 namespace {
