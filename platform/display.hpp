@@ -239,6 +239,17 @@ struct SequenceData {
   std::vector<int> frames;  // explicit frame list (1-based); overrides start/count when not empty
 };
 
+// A sequence of `count` frames from `start`, played over `time` ms, `loopCount` times (0 = forever).
+inline SequenceData sequence(std::string name, int start, int count, double time, int loopCount = 0) {
+  SequenceData s;
+  s.name = std::move(name);
+  s.start = start;
+  s.count = count;
+  s.time = time;
+  s.loopCount = loopCount;
+  return s;
+}
+
 class Sprite : public DisplayObject {
  public:
   Sprite() : DisplayObject(Kind::Sprite) {}

@@ -30,15 +30,6 @@ const char* const kBirdChirp = "audio/shot1/Sfx_BirdChirp";
 constexpr int kBirdSteps = 145;
 constexpr double kBirdRadius = 97;
 
-platform::SequenceData seq(const char* name, int start, int count, double time, int loops) {
-  platform::SequenceData s;
-  s.name = name;
-  s.start = start;
-  s.count = count;
-  s.time = time;
-  s.loopCount = loops;
-  return s;
-}
 }  // namespace
 
 PageRecord Story3shot1::pageRecord() {
@@ -135,18 +126,18 @@ void Story3shot1::buildScenery() {
   skateArea = tapRect(skateboard->x, skateboard->y - 15, skateboard->width(), skateboard->height() + 30);
 
   window = sprite("shot_01_window_sprite.png", 5, 1, 5,
-                  {seq("normal", 1, 1, 800, 1), seq("anim", 1, 5, 800, 1), seq("first", 1, 1, 150, 1),
-                   seq("second", 2, 1, 150, 1), seq("third", 3, 1, 150, 1), seq("fourth", 4, 1, 150, 1),
-                   seq("fifth", 5, 1, 150, 1)},
+                  {platform::sequence("normal", 1, 1, 800, 1), platform::sequence("anim", 1, 5, 800, 1), platform::sequence("first", 1, 1, 150, 1),
+                   platform::sequence("second", 2, 1, 150, 1), platform::sequence("third", 3, 1, 150, 1), platform::sequence("fourth", 4, 1, 150, 1),
+                   platform::sequence("fifth", 5, 1, 150, 1)},
                   X(195), Y(175));
   window->name = "window";
-  bird = sprite("shot_01_bird_sprite.png", 2, 1, 2, {seq("anim", 1, 2, 300, 0), seq("normal", 1, 1, 50, 1)}, X(190),
+  bird = sprite("shot_01_bird_sprite.png", 2, 1, 2, {platform::sequence("anim", 1, 2, 300, 0), platform::sequence("normal", 1, 1, 50, 1)}, X(190),
                 Y(155));
   bird->xScale = -1;
   bird->isVisible = false;
   bird->name = "bird";
   birdArea = tapRect(X(540), Y(155), 60, 50);
-  carpet = sprite("shot_01_carpet_sprite.png", 3, 1, 3, {seq("normal", 1, 1, 50, 1), seq("anim", 1, 3, 300, 1)},
+  carpet = sprite("shot_01_carpet_sprite.png", 3, 1, 3, {platform::sequence("normal", 1, 1, 50, 1), platform::sequence("anim", 1, 3, 300, 1)},
                   X(580), Y(605));
   carpet->xScale = 0.9;
   carpet->yScale = 0.8;

@@ -16,15 +16,6 @@
 namespace dawnling {
 
 namespace {
-platform::SequenceData seq(const char* name, int start, int count, double time, int loops) {
-  platform::SequenceData s;
-  s.name = name;
-  s.start = start;
-  s.count = count;
-  s.time = time;
-  s.loopCount = loops;
-  return s;
-}
 constexpr double kSwipeDistance = 150;
 }  // namespace
 
@@ -94,12 +85,12 @@ void Story3shot10::buildScenery() {
   cloud->name = "cloud";
   catBody = picture("shot_10_cat_body.png", X(940), Y(650));
   catBody->name = "catBody";
-  catHead = sprite("shot_10_cat_head_sprite.png", 2, 1, 2, {seq("normal", 1, 1, 50, 1), seq("anim", 1, 2, 300, 3)},
+  catHead = sprite("shot_10_cat_head_sprite.png", 2, 1, 2, {platform::sequence("normal", 1, 1, 50, 1), platform::sequence("anim", 1, 2, 300, 3)},
                    X(916), Y(582));
   catHead->name = "catHead";
   dogBody = picture("shot_10_doggy_body.png", X(850), Y(670));
   dogBody->name = "dogBody";
-  dogFace = sprite("shot_10_doggy_face_sprite.png", 2, 1, 2, {seq("normal", 1, 1, 50, 1), seq("anim", 1, 2, 300, 2)},
+  dogFace = sprite("shot_10_doggy_face_sprite.png", 2, 1, 2, {platform::sequence("normal", 1, 1, 50, 1), platform::sequence("anim", 1, 2, 300, 2)},
                    X(826), Y(589));
   dogFace->name = "dogFace";
   dogHintArea = tapRect(dogFace->x, dogFace->y + 40, dogFace->width() / 2 + 30, dogBody->height() + dogFace->height() / 3);
@@ -124,11 +115,11 @@ void Story3shot10::buildScenery() {
   glow2 = inBus(picture("shot_10_light_glow2.png", X(700), Y(370)));
   glow2->xScale = glow2->yScale = 0.9;
   glow2->isVisible = false;
-  milaHand = sprite("shot_10_mial_hand_sprite.png", 2, 1, 2, {seq("normal", 1, 1, 50, 1), seq("anim", 1, 2, 500, 2)},
+  milaHand = sprite("shot_10_mial_hand_sprite.png", 2, 1, 2, {platform::sequence("normal", 1, 1, 50, 1), platform::sequence("anim", 1, 2, 500, 2)},
                     X(400), Y(255));
   milaHand->name = "milaHand";
   busGroup->insert(milaHand);
-  pipHand = sprite("shot_10_pipp_hand_sprite.png", 2, 1, 2, {seq("normal", 1, 1, 50, 1), seq("anim", 1, 2, 500, 2)},
+  pipHand = sprite("shot_10_pipp_hand_sprite.png", 2, 1, 2, {platform::sequence("normal", 1, 1, 50, 1), platform::sequence("anim", 1, 2, 500, 2)},
                    X(592), Y(250));
   pipHand->name = "pipHand";
   busGroup->insert(pipHand);

@@ -11,17 +11,6 @@
 
 namespace dawnling {
 
-namespace {
-platform::SequenceData seq(const char* name, int start, int count, double time, int loops) {
-  platform::SequenceData s;
-  s.name = name;
-  s.start = start;
-  s.count = count;
-  s.time = time;
-  s.loopCount = loops;
-  return s;
-}
-}  // namespace
 
 PageRecord Story3shot2::pageRecord() {
   PageRecord r;
@@ -124,7 +113,7 @@ void Story3shot2::buildScenery() {
   pipFaceYawning->isVisible = false;
 
   // The sheet starts in "anim" (frame 2, Pip's face free); "normal" (frame 1) covers him.
-  bedSheet = sprite("shot_02_bed_sheet_sprite.png", 2, 1, 2, {seq("anim", 2, 1, 900, 1), seq("normal", 1, 1, 900, 1)},
+  bedSheet = sprite("shot_02_bed_sheet_sprite.png", 2, 1, 2, {platform::sequence("anim", 2, 1, 900, 1), platform::sequence("normal", 1, 1, 900, 1)},
                     X(518), Y(210));
   bedSheet->setAnchor(0, 0);
   bedSheet->name = "bedSheet";

@@ -11,17 +11,6 @@
 
 namespace dawnling {
 
-namespace {
-platform::SequenceData seq(const char* name, int start, int count, double time, int loops) {
-  platform::SequenceData s;
-  s.name = name;
-  s.start = start;
-  s.count = count;
-  s.time = time;
-  s.loopCount = loops;
-  return s;
-}
-}  // namespace
 
 PageRecord Story3shot3::pageRecord() {
   PageRecord r;
@@ -79,7 +68,7 @@ void Story3shot3::buildScenery() {
   pipHeadDown->isVisible = false;
   pipHeadUp = picture("shot_03_pip_head_up.png", X(795), Y(515));
   // The sheet starts in "anim" (frame 2), which leaves Pip's head free; "normal" (frame 1) covers him.
-  bedSheet = sprite("shot_03_bedsheet_sprite.png", 2, 1, 2, {seq("anim", 2, 1, 900, 1), seq("normal", 1, 1, 900, 1)},
+  bedSheet = sprite("shot_03_bedsheet_sprite.png", 2, 1, 2, {platform::sequence("anim", 2, 1, 900, 1), platform::sequence("normal", 1, 1, 900, 1)},
                     X(730), Y(530));
   bedSheet->name = "bedSheet";
   sheetArea1 = tapRect(X(600), Y(625), 270, 150);
@@ -111,12 +100,12 @@ void Story3shot3::buildScenery() {
   wall(X(990), Y(400), 5, 650, 0.3, 0.3);
 
   sinkBack = picture("shot_03_sink_back.png", X(200), Y(515));
-  brushingHand = sprite("shot_03_mial_hand_Sprite.png", 2, 1, 2, {seq("anim", 1, 2, 350, 3), seq("normal", 1, 1, 50, 1)},
+  brushingHand = sprite("shot_03_mial_hand_Sprite.png", 2, 1, 2, {platform::sequence("anim", 1, 2, 350, 3), platform::sequence("normal", 1, 1, 50, 1)},
                         X(210), Y(320));
   brushingHand->name = "brushingHand";
   towel = picture("shot_03_towel.png", X(500), Y(200));
   towel->setAnchor(0.5, 0);
-  water = sprite("shot_03_water_Sprite.png", 3, 1, 3, {seq("anim", 2, 2, 300, 0), seq("normal", 1, 1, 50, 1)}, X(330),
+  water = sprite("shot_03_water_Sprite.png", 3, 1, 3, {platform::sequence("anim", 2, 2, 300, 0), platform::sequence("normal", 1, 1, 50, 1)}, X(330),
                  Y(480));
   water->isVisible = false;
   water->name = "water";
