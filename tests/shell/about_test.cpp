@@ -10,33 +10,17 @@
 #include "platform/services.hpp"
 #include "shell/RewardScreen.hpp"
 #include "shell/aboutus.hpp"
-#include "shell/alert.hpp"
-#include "tests/support/app_driver.hpp"
+#include "tests/shell/app_rig.hpp"
 
 namespace dawnling::test {
 namespace {
 
 class ScreenRig {
  public:
-  ScreenRig() {
-    AppDriverOptions o;
-    o.setup = [this](App& app) {
-      installAlert(app);
-      registerTestScene(app, "host", log);
-    };
-    d = std::make_unique<AppDriver>(o);
-    EXPECT_TRUE(d->waitForScene("dashboard", 5000));
-  }
+  ScreenRig() { d = bootToHomeMenu([this](App& app) { registerTestScene(app, "host", log); }); }
   App& app() { return d->app(); }
-  void go(const std::string& scene) {
-    app().stagehand->changeScene(scene, "fade");
-    EXPECT_TRUE(d->waitForScene(scene, 2000));
-  }
-  void tapObject(const platform::ObjectPtr& o) {
-    ASSERT_TRUE(o);
-    auto b = o->contentBounds();
-    d->tap((b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2);
-  }
+  void go(const std::string& scene) { goTo(*d, scene); }
+  void tapObject(const platform::ObjectPtr& o) { tapCentre(*d, o); }
   std::shared_ptr<SceneLog> log = std::make_shared<SceneLog>();
   std::unique_ptr<AppDriver> d;
 };

@@ -16,7 +16,7 @@
 #include "platform/runtime.hpp"
 #include "shell/alert.hpp"
 #include "shell/hud.hpp"
-#include "tests/support/app_driver.hpp"
+#include "tests/shell/app_rig.hpp"
 
 namespace dawnling::test {
 namespace {
@@ -28,53 +28,25 @@ const char* const kDestinations[] = {"matchThemUpLevel", "basketGameLevel", "ava
 // scenes the buttons lead to are test scenes too.
 class AlertRig {
  public:
-  explicit AlertRig(std::function<void(App&)> extra = {}) {
-    AppDriverOptions o;
-    o.setup = [this, extra](App& app) {
-      installAlert(app);
-      registerTestScene(
-          app, "host", log,
-          [this](TestScene&, platform::Group& g) {
-            if (auto bg = g.findByName("hostBackground"))
-              bg->addEventListener("tap", [this](platform::Event&) {
-                ++hostTaps;
-                return true;
-              });
-          },
-          true);
+  AlertRig() {
+    d = bootToHomeMenu([this](App& app) {
+      registerCountingHost(app, log, hostTaps, true);
       for (const char* n : kDestinations) registerTestScene(app, n, log);
       app.settings.storeUrl = "https://example.org/bookshelf";
-      if (extra) extra(app);
-    };
-    d = std::make_unique<AppDriver>(o);
-    app().native->openUrlHook = [](const std::string&) {};
-    EXPECT_TRUE(d->waitForScene("dashboard", 5000));
+      app.native->openUrlHook = [](const std::string&) {};
+    });
     go("host");
   }
   App& app() { return d->app(); }
   Alert& alert() { return *app().AlertObj; }
-  void go(const std::string& scene) {
-    app().stagehand->changeScene(scene, "fade");
-    EXPECT_TRUE(d->waitForScene(scene, 2000));
-    d->wait(100);
-  }
+  void go(const std::string& scene) { goTo(*d, scene, 100); }
   // The button of the open pop-up named `name` (null when there is none).
   std::shared_ptr<UiButton> button(const std::string& name) {
     if (!alert()._group) return nullptr;
     return std::dynamic_pointer_cast<UiButton>(alert()._group->findByName(name));
   }
-  void tapObject(const platform::ObjectPtr& o) {
-    ASSERT_TRUE(o);
-    auto b = o->contentBounds();
-    d->tap((b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2);
-  }
-  void passGate() {
-    auto& pg = *app().parentGateController;
-    ASSERT_TRUE(pg.isShown());
-    const auto numbers = pg.numbers();
-    for (int n : numbers) ASSERT_TRUE(d->tap("parentGateDigit" + std::to_string(n)));
-    d->wait(300);
-  }
+  void tapObject(const platform::ObjectPtr& o) { tapCentre(*d, o); }
+  void passGate() { test::passGate(*d, 300); }
   int activeChannels() {
     int n = 0;
     for (int c = 1; c <= platform::Audio::kChannels; ++c) n += app().audio->isActive(c);

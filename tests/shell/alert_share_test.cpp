@@ -10,7 +10,7 @@
 #include "platform/net.hpp"
 #include "platform/services.hpp"
 #include "shell/alert.hpp"
-#include "tests/support/app_driver.hpp"
+#include "tests/shell/app_rig.hpp"
 
 namespace dawnling::test {
 namespace {
@@ -35,30 +35,14 @@ const ShareCase kShares[] = {
 class ShareRig {
  public:
   ShareRig() {
-    AppDriverOptions o;
-    o.setup = [](App& app) {
-      installAlert(app);
-      app.settings.storeUrl = "https://example.org/dawnling";
-    };
-    d = std::make_unique<AppDriver>(o);
-    EXPECT_TRUE(d->waitForScene("dashboard", 5000));
+    d = bootToHomeMenu([](App& app) { app.settings.storeUrl = "https://example.org/dawnling"; });
     app().appId = "123456789012345";
     app().native->openUrlHook = [](const std::string&) {};
   }
   App& app() { return d->app(); }
   Alert& alert() { return *app().AlertObj; }
-  void tapShare() {
-    ASSERT_TRUE(alert().shareBtn);
-    auto b = alert().shareBtn->contentBounds();
-    d->tap((b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2);
-  }
-  void passGate() {
-    auto& pg = *app().parentGateController;
-    ASSERT_TRUE(pg.isShown());
-    const auto numbers = pg.numbers();
-    for (int n : numbers) ASSERT_TRUE(d->tap("parentGateDigit" + std::to_string(n)));
-    d->wait(400);
-  }
+  void tapShare() { tapCentre(*d, alert().shareBtn); }
+  void passGate() { test::passGate(*d, 400); }
   std::unique_ptr<AppDriver> d;
 };
 

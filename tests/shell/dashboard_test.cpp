@@ -155,18 +155,10 @@ TEST(HomeMenu, APressShowsThePressedPictureAndAReleaseOutsideDoesNothing) {
   EXPECT_EQ(r.app().stagehand->getSceneLoading(), "dashboard") << "released outside: no change";
 }
 
-// Passes the parental gate by tapping its three numbers.
+// Passes the parental gate once it has opened.
 void passGate(ShellRig& r) {
-  auto& gate = *r.app().parentGateController;
   r.wait(300);
-  ASSERT_TRUE(gate.isShown());
-  for (int n : gate.numbers()) {
-    auto tile = gate.controlGroup->findByName("parentGateDigit" + std::to_string(n));
-    ASSERT_NE(tile, nullptr);
-    r.tap(tile);
-    r.wait(20);
-  }
-  r.wait(300);
+  test::passGate(*r.drv, 300);
 }
 
 TEST(HomeMenuLinks, TheLikePageOpensOnlyBehindTheGate) {

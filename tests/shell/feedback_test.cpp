@@ -7,9 +7,8 @@
 #include "core/stagehand.hpp"
 #include "platform/native.hpp"
 #include "platform/net.hpp"
-#include "shell/alert.hpp"
 #include "shell/feedbackForm.hpp"
-#include "tests/support/app_driver.hpp"
+#include "tests/shell/app_rig.hpp"
 
 namespace dawnling::test {
 namespace {
@@ -24,9 +23,7 @@ struct Service {
 class FormRig {
  public:
   explicit FormRig(std::string serviceUrl = "http://svc.test") {
-    AppDriverOptions o;
-    o.setup = [this, serviceUrl](App& app) {
-      installAlert(app);
+    d = bootToHomeMenu([this, serviceUrl](App& app) {
       registerTestScene(app, "host", log);
       app.settings.serviceUrl = serviceUrl;
       app.net->fakeGet = [this](const std::string& url) {
@@ -38,19 +35,12 @@ class FormRig {
         r.body = reg ? service.registration : "ok";
         return r;
       };
-    };
-    d = std::make_unique<AppDriver>(o);
-    EXPECT_TRUE(d->waitForScene("dashboard", 5000));
+    });
   }
   App& app() { return d->app(); }
   FeedbackForm& open(const std::string& from = "host") {
-    if (from != d->scene()) {
-      app().stagehand->changeScene(from, "fade");
-      EXPECT_TRUE(d->waitForScene(from, 2000));
-    }
-    app().stagehand->changeScene("feedbackForm", "fade");
-    EXPECT_TRUE(d->waitForScene("feedbackForm", 2000));
-    d->wait(250);
+    if (from != d->scene()) goTo(*d, from);
+    goTo(*d, "feedbackForm", 250);
     auto* f = app().stagehand->loaded<FeedbackForm>("feedbackForm");
     EXPECT_TRUE(f);
     f->clock = [] {
@@ -157,8 +147,7 @@ TEST(FeedbackForm, PlaceholdersGoWhenTheBoxesAreEnteredAndStarsShowTheRating) {
   rig.app().native->setKeyboardFocus(nullptr);
   EXPECT_EQ(f.comments, "NULL") << "entering the box types nothing";
   for (int i : {4, 2}) {
-    auto b = f.fullStars[i - 1]->contentBounds();
-    rig.d->tap((b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2);
+    tapCentre(*rig.d, f.fullStars[i - 1]);
     EXPECT_EQ(f.rating, i);
     for (int k = 0; k < 5; ++k) EXPECT_DOUBLE_EQ(f.fullStars[k]->alpha, k < i ? 1 : 0.01);
   }
@@ -185,8 +174,7 @@ TEST(FeedbackForm, SubmissionSendsEveryValueEncodedWithTheStateOfTheBoxesAtThatM
   ASSERT_TRUE(f.checkBoxes[0] && f.checkBoxes[5]) << "the check boxes come 200 ms after entry";
   for (int box : {1, 4, 6, 4}) {
     auto frame = f.checkBoxes[box - 1]->child(0);
-    auto b = frame->contentBounds();
-    rig.d->tap((b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2);
+    tapCentre(*rig.d, frame);
   }
   f.submit();
   EXPECT_EQ(rig.feedbackSent(),
@@ -261,8 +249,7 @@ TEST(FeedbackForm, ConfirmedSubmissionAndCancelReturnToTheOpener) {
   }
   {
     FeedbackForm& f = rig.open("host");
-    auto b = f.cancel_button->contentBounds();
-    rig.d->tap((b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2);
+    tapCentre(*rig.d, f.cancel_button);
     EXPECT_TRUE(rig.d->waitForScene("host", 2000));
   }
   {

@@ -25,11 +25,7 @@ class RealPages : public ::testing::Test {
     if (!drv->app().hasScene("story3shot1")) GTEST_SKIP() << "the story pages are not in this build";
   }
   Hud& bar() { return *drv->app().hudObj; }
-  void tap(const platform::ObjectPtr& o) {
-    ASSERT_NE(o, nullptr);
-    auto c = ShellRig::centre(o);
-    drv->tap(c.x, c.y);
-  }
+  void tap(const platform::ObjectPtr& o) { tapCentre(*drv, o); }
   void openRow() {
     tap(bar()._mainBtn);
     drv->wait(1300);

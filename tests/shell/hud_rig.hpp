@@ -27,7 +27,7 @@
 #include "shell/Tips.hpp"
 #include "shell/hud.hpp"
 #include "shell/screenBtnControl.hpp"
-#include "tests/support/app_driver.hpp"
+#include "tests/shell/app_rig.hpp"
 
 namespace dawnling::test {
 
@@ -171,16 +171,8 @@ class ShellRig {
   Hud& hud() { return *app().hudObj; }
   platform::Runtime& rt() { return drv->runtime(); }
 
-  // The centre of an object on the screen.
-  static platform::Point centre(const platform::ObjectPtr& o) {
-    auto b = o->contentBounds();
-    return {(b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2};
-  }
-  void tap(const platform::ObjectPtr& o) {
-    ASSERT_NE(o, nullptr);
-    auto c = centre(o);
-    drv->tap(c.x, c.y);
-  }
+  static platform::Point centre(const platform::ObjectPtr& o) { return centreOf(o); }
+  void tap(const platform::ObjectPtr& o) { tapCentre(*drv, o); }
   void tapAt(double x, double y) { drv->tap(x, y); }
   void wait(double ms) { drv->wait(ms); }
   platform::ObjectPtr named(const std::string& name) { return app().display().stage().findByName(name); }

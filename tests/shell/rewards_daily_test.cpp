@@ -9,9 +9,8 @@
 #include "core/ui.hpp"
 #include "core/utility.hpp"
 #include "platform/files.hpp"
-#include "shell/alert.hpp"
 #include "shell/coins.hpp"
-#include "tests/support/app_driver.hpp"
+#include "tests/shell/app_rig.hpp"
 
 namespace dawnling::test {
 namespace {
@@ -22,27 +21,11 @@ using Date = Coins::Date;
 class DailyRig {
  public:
   DailyRig() {
-    AppDriverOptions o;
-    o.setup = [this](App& app) {
-      installAlert(app);
-      registerTestScene(app, "host", log, [this](TestScene&, platform::Group& g) {
-        if (auto bg = g.findByName("hostBackground"))
-          bg->addEventListener("tap", [this](platform::Event&) {
-            ++hostTaps;
-            return true;
-          });
-      });
-    };
-    d = std::make_unique<AppDriver>(o);
-    EXPECT_TRUE(d->waitForScene("dashboard", 5000));
+    d = bootToHomeMenu([this](App& app) { registerCountingHost(app, log, hostTaps); });
   }
   App& app() { return d->app(); }
   Coins& coins() { return *app().coins; }
-  void go(const std::string& scene) {
-    app().stagehand->changeScene(scene, "fade");
-    EXPECT_TRUE(d->waitForScene(scene, 2000));
-    d->wait(100);
-  }
+  void go(const std::string& scene) { goTo(*d, scene, 100); }
   // One launch's check on a date: what the pop-up offers (0 when none is shown).
   int checkOn(Date day) {
     app().showDailyCoin = true;
@@ -52,8 +35,7 @@ class DailyRig {
     return std::stoi(d->loadFile("canGiveCoins.txt"));
   }
   void collect() {
-    auto b = coins().collectBtn->contentBounds();
-    d->tap((b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2);
+    tapCentre(*d, coins().collectBtn);
     d->wait(2300);
   }
 

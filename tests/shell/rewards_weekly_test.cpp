@@ -12,32 +12,22 @@
 #include "core/ui.hpp"
 #include "core/utility.hpp"
 #include "platform/files.hpp"
-#include "shell/alert.hpp"
 #include "shell/weeklyAward.hpp"
-#include "tests/support/app_driver.hpp"
+#include "tests/shell/app_rig.hpp"
 
 namespace dawnling::test {
 namespace {
 
 class WeeklyRig {
  public:
-  WeeklyRig() {
-    AppDriverOptions o;
-    o.setup = [](App& app) { installAlert(app); };
-    d = std::make_unique<AppDriver>(o);
-    EXPECT_TRUE(d->waitForScene("dashboard", 5000));
-  }
+  WeeklyRig() { d = bootToHomeMenu(); }
   App& app() { return d->app(); }
   WeeklyAward* open(const std::string& award) {
     app().files().saveFile("award.txt", award);
-    app().stagehand->changeScene("weeklyAward", "fade");
-    EXPECT_TRUE(d->waitForScene("weeklyAward", 2000));
+    goTo(*d, "weeklyAward");
     return app().stagehand->loaded<WeeklyAward>("weeklyAward");
   }
-  void tapObject(const platform::ObjectPtr& o) {
-    auto b = o->contentBounds();
-    d->tap((b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2);
-  }
+  void tapObject(const platform::ObjectPtr& o) { tapCentre(*d, o); }
   std::unique_ptr<AppDriver> d;
 };
 

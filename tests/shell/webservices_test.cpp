@@ -26,9 +26,8 @@
 #include "platform/files.hpp"
 #include "platform/native.hpp"
 #include "platform/net.hpp"
-#include "shell/alert.hpp"
 #include "shell/webServices_noNeed.hpp"
-#include "tests/support/app_driver.hpp"
+#include "tests/shell/app_rig.hpp"
 
 namespace dawnling::test {
 namespace {
@@ -142,14 +141,10 @@ class StoryServer {
 class StoriesRig {
  public:
   explicit StoriesRig(bool network = true, bool service = true) {
-    AppDriverOptions o;
-    o.setup = [this, network, service](App& app) {
-      installAlert(app);
+    d = bootToHomeMenu([this, network, service](App& app) {
       if (service) app.settings.serviceUrl = server.base();
       app.net->fakeConnection = [network](const std::string&, int) { return network; };
-    };
-    d = std::make_unique<AppDriver>(o);
-    EXPECT_TRUE(d->waitForScene("dashboard", 5000));
+    });
     app().native->openUrlHook = [](const std::string&) {};
   }
   App& app() { return d->app(); }
@@ -175,11 +170,7 @@ class StoriesRig {
       if (auto i = std::dynamic_pointer_cast<ListItem>(c); i && i->id == id) return i;
     return nullptr;
   }
-  void tapObject(const platform::ObjectPtr& o) {
-    ASSERT_TRUE(o);
-    auto b = o->contentBounds();
-    d->tap((b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2);
-  }
+  void tapObject(const platform::ObjectPtr& o) { tapCentre(*d, o); }
 
   StoryServer server;
   std::unique_ptr<AppDriver> d;
