@@ -5,7 +5,6 @@
 #include <cctype>
 #include <cstdlib>
 #include <cmath>
-#include <regex>
 
 #include "core/app.hpp"
 #include "platform/native.hpp"
@@ -148,46 +147,100 @@ platform::GroupPtr wrappedText(App& app, const std::string& text, size_t width, 
   return group;
 }
 
+namespace {
+
+// The scanners below read each character a bounded number of times, so a long attribute or tag cannot exhaust the
+// stack the way a backtracking pattern match does.
+bool wordChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) && static_cast<unsigned char>(c) < 0x80; }
+bool nameChar(char c) { return wordChar(c) || c == '_' || c == '-'; }
+bool labelChar(char c) { return wordChar(c) || c == '_' || c == ':'; }
+bool lineEnd(char c) { return c == '\n' || c == '\r'; }
+
+struct Tag {
+  size_t pos = 0, len = 0;
+  bool close = false, empty = false;
+  std::string label, xarg;
+};
+
+// The first tag "<", an optional "/", a label of word characters and ":", anything up to the first ">" (a "/"
+// just before it makes the tag self-closing), at or after `from`.
+std::optional<Tag> nextTag(const std::string& text, size_t from) {
+  for (size_t lt = text.find('<', from); lt != std::string::npos; lt = text.find('<', lt + 1)) {
+    size_t i = lt + 1;
+    const bool close = i < text.size() && text[i] == '/';
+    if (close) ++i;
+    const size_t labelStart = i;
+    while (i < text.size() && labelChar(text[i])) ++i;
+    if (i == labelStart) continue;
+    const size_t gt = text.find('>', i);
+    if (gt == std::string::npos) return std::nullopt;  // no later "<" can be closed either
+    Tag t;
+    t.pos = lt;
+    t.len = gt + 1 - lt;
+    t.close = close;
+    t.label = text.substr(labelStart, i - labelStart);
+    t.empty = gt > i && text[gt - 1] == '/';
+    t.xarg = text.substr(i, (t.empty ? gt - 1 : gt) - i);
+    return t;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
 std::map<std::string, std::string> parseargs(const std::string& text) {
   std::map<std::string, std::string> args;
-  static const std::regex re(R"re(([-\w]+)=(["'])(.*?)\2)re");
-  for (auto it = std::sregex_iterator(text.begin(), text.end(), re); it != std::sregex_iterator(); ++it)
-    args[(*it)[1].str()] = (*it)[3].str();
+  size_t i = 0;
+  while (i < text.size()) {
+    if (!nameChar(text[i])) {
+      ++i;
+      continue;
+    }
+    // A name, "=", a quote, and the shortest value up to the same quote within one line.
+    const size_t nameStart = i;
+    while (i < text.size() && nameChar(text[i])) ++i;
+    if (i + 1 >= text.size() || text[i] != '=' || (text[i + 1] != '"' && text[i + 1] != '\'')) continue;
+    const char quote = text[i + 1];
+    size_t j = i + 2;
+    while (j < text.size() && text[j] != quote && !lineEnd(text[j])) ++j;
+    if (j >= text.size() || text[j] != quote) {
+      ++i;  // no value: the search goes on after the "="
+      continue;
+    }
+    args[text.substr(nameStart, i - nameStart)] = text.substr(i + 2, j - i - 2);
+    i = j + 1;
+  }
   return args;
 }
 
 CollectResult collect(const std::string& text) {
-  static const std::regex tag(R"re(<(/?)([\w:]+)([\s\S]*?)(/?)>)re");
   const auto blank = [](const std::string& s) {
     return std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isspace(c) != 0; });
   };
   std::vector<TagNode> stack(1);
   size_t i = 0;
-  for (auto it = std::sregex_iterator(text.begin(), text.end(), tag); it != std::sregex_iterator(); ++it) {
-    const auto& m = *it;
-    size_t ni = static_cast<size_t>(m.position(0));
-    std::string between = text.substr(i, ni - i);
+  for (auto m = nextTag(text, 0); m; m = nextTag(text, i)) {
+    std::string between = text.substr(i, m->pos - i);
     if (!blank(between)) stack.back().children.emplace_back(between);
-    std::string close = m[1].str(), label = m[2].str(), xarg = m[3].str(), empty = m[4].str();
-    if (empty == "/") {
+    if (m->empty) {
       TagNode n;
-      n.label = label;
-      n.xarg = parseargs(xarg);
+      n.label = m->label;
+      n.xarg = parseargs(m->xarg);
       n.empty = true;
       stack.back().children.emplace_back(std::move(n));
-    } else if (close.empty()) {
+    } else if (!m->close) {
       TagNode n;
-      n.label = label;
-      n.xarg = parseargs(xarg);
+      n.label = m->label;
+      n.xarg = parseargs(m->xarg);
       stack.push_back(std::move(n));
     } else {
-      if (stack.size() < 2) return {std::nullopt, "nothing to close with " + label};
+      if (stack.size() < 2) return {std::nullopt, "nothing to close with " + m->label};
       TagNode toclose = std::move(stack.back());
       stack.pop_back();
-      if (toclose.label != label) return {std::nullopt, "trying to close " + toclose.label + " with " + label};
+      if (toclose.label != m->label) return {std::nullopt, "trying to close " + toclose.label + " with " + m->label};
       stack.back().children.emplace_back(std::move(toclose));
     }
-    i = ni + static_cast<size_t>(m.length(0));
+    i = m->pos + m->len;
   }
   std::string rest = text.substr(std::min(i, text.size()));
   if (!blank(rest)) stack.back().children.emplace_back(rest);

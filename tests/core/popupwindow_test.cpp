@@ -290,6 +290,67 @@ TEST(UtilText, WrapExplodeParseCollect) {
   EXPECT_EQ(util::collect("<a><b></b>").error, "unclosed a");
 }
 
+// Attributes: a name of word characters and "-", "=", a quote and the shortest value up to the same quote within
+// one line; anything else is skipped.
+TEST(UtilText, AttributesAreReadAsWrittenAndSkippedWhenMalformed) {
+  const std::pair<const char*, std::map<std::string, std::string>> cases[] = {
+      {"xsrc=\"a\" b='c'", {{"xsrc", "a"}, {"b", "c"}}},
+      {"a=\"x\ny\" b=\"z\"", {{"b", "z"}}},
+      {"a-b_c=\"1\"=\"2\"", {{"a-b_c", "1"}}},
+      {"=\"no\" k=\"\"", {{"k", ""}}},
+      {"k='it\"s' j=\"it's\"", {{"k", "it\"s"}, {"j", "it's"}}},
+      {"k=\"unterminated", {}},
+      {"k= \"gap\"", {}},
+      {"k=\"\r\" m='ok'", {{"m", "ok"}}},
+      {"\xc3\xa9=\"v\" w=\"v\"", {{"w", "v"}}},
+  };
+  for (const auto& [text, want] : cases) EXPECT_EQ(util::parseargs(text), want) << text;
+}
+
+// Tags: "<", an optional "/", a label of word characters and ":", then anything up to the first ">".
+TEST(UtilText, TagsEndAtTheirFirstClosingBracket) {
+  const auto shape = [](const util::CollectResult& r) {
+    std::function<std::string(const util::TagNode&)> node = [&](const util::TagNode& n) {
+      std::string s = "{" + n.label + (n.empty ? "/" : "");
+      for (const auto& [k, v] : n.xarg) s += " " + k + "=" + v;
+      s += ":";
+      for (const auto& c : n.children) {
+        if (const auto* t = std::get_if<std::string>(&c)) s += "[" + *t + "]";
+        else s += node(std::get<util::TagNode>(c));
+      }
+      return s + "}";
+    };
+    return r.tree ? node(*r.tree) : "error: " + r.error;
+  };
+  const std::pair<const char*, const char*> cases[] = {
+      {"<a<b>", "error: unclosed a"},
+      {"< a>x</a>", "error: nothing to close with a"},
+      {"<>", "{:[<>]}"},
+      {"<a x='1'/>", "{:{a/ x=1:}}"},
+      {"</b/>", "{:{b/:}}"},
+      {"<a:b c=\"d\">t</a:b>", "{:{a:b c=d:[t]}}"},
+      {"<a>\n</a>", "{:{a:}}"},
+      {"text < 3 and 4 > 2", "{:[text < 3 and 4 > 2]}"},
+      {"<a href=\"q>r\">s</a>", "{:{a:[r\">s]}}"},
+      {"<a/ >", "error: unclosed a"},
+      {"<a>b</a>tail", "{:{a:[b]}[tail]}"},
+  };
+  for (const auto& [text, want] : cases) EXPECT_EQ(shape(util::collect(text)), want) << text;
+}
+
+// A very long attribute or tag is read like a short one, without exhausting the stack.
+TEST(UtilText, LongAttributesAndTagsAreReadWhole) {
+  const std::string value(1000000, 'x');
+  EXPECT_EQ(util::parseargs("k=\"" + value + "\"").at("k"), value);
+  EXPECT_TRUE(util::parseargs("k=\"" + value).empty());
+  auto r = util::collect("<a href=\"" + value + "\">hi</a>");
+  ASSERT_TRUE(r.tree) << r.error;
+  const auto& a = std::get<util::TagNode>(r.tree->children.at(0));
+  EXPECT_EQ(a.xarg.at("href"), value);
+  EXPECT_EQ(util::collect("<" + value).error, "");
+  EXPECT_EQ(util::collect(std::string(200000, '<') + "a>").error, "unclosed a");
+}
+
 TEST_F(PopupTest, WrappedTextAndPaintPoly) {
   auto g = util::wrappedText(*app, "one two three four", 9);
   ASSERT_EQ(g->numChildren(), 3u);
