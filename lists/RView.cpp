@@ -17,19 +17,10 @@ constexpr double kHeaderFontSize = 16;
 }  // namespace
 
 MomentumConfig RView::configuration() {
-  MomentumConfig c;
-  c.name = "RView";
-  c.axis = MomentumConfig::Axis::Y;
-  c.springBackMs = 400;
-  return c;
+  return {.name = "RView", .axis = MomentumConfig::Axis::Y, .springBackMs = 400};
 }
 
-RView::RView(App& app) : MomentumList(app, configuration()) {}
-
-std::shared_ptr<RView> RView::load(App& app) {
-  if (!app.RView) app.RView = std::make_shared<RView>(app);
-  return app.RView;
-}
+std::shared_ptr<RView>& RView::slot(App& app) { return app.RView; }
 
 double RView::lRatioX() const { return app_.utility ? app_.utility->lRatioX : contentWidth() / 1024.0; }
 

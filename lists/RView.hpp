@@ -47,12 +47,11 @@ struct RViewItemParams {
   std::optional<double> ht;  // the box's height, 50 when absent
 };
 
-class RView : public MomentumList {
+class RView : public MomentumModule<RView> {
  public:
-  explicit RView(App& app);
+  using MomentumModule::MomentumModule;
   static MomentumConfig configuration();
-  // The module kept in the App (made on first use).
-  static std::shared_ptr<RView> load(App& app);
+  static std::shared_ptr<RView>& slot(App& app);
 
   std::shared_ptr<ListView> newList(const RViewParams& params);
   std::shared_ptr<ListItem> newListItem(const RViewItemParams& params);

@@ -8,12 +8,11 @@
 
 namespace dawnling {
 
-class Horizontalscroll : public MomentumList {
+class Horizontalscroll : public MomentumModule<Horizontalscroll> {
  public:
-  explicit Horizontalscroll(App& app);
+  using MomentumModule::MomentumModule;
   static MomentumConfig configuration();
-  // The module kept in the App (made on first use).
-  static std::shared_ptr<Horizontalscroll> load(App& app);
+  static std::shared_ptr<Horizontalscroll>& slot(App& app);
 };
 
 }  // namespace dawnling

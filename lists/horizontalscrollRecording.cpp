@@ -6,24 +6,9 @@
 namespace dawnling {
 
 MomentumConfig HorizontalscrollRecording::configuration() {
-  MomentumConfig c;
-  c.name = "horizontalscrollRecording";
-  c.firstX = 0;
-  c.gap = 20;
-  c.pictureFrom = MomentumConfig::Folder::Resource;
-  c.overFrom = MomentumConfig::Folder::Resource;
-  c.followsFinger = false;
-  c.coasts = false;
-  c.measuresVelocity = true;
-  c.guardedCleanUp = false;
-  return c;
+  return {.name = "horizontalscrollRecording", .followsFinger = false, .coasts = false};
 }
 
-HorizontalscrollRecording::HorizontalscrollRecording(App& app) : MomentumList(app, configuration()) {}
-
-std::shared_ptr<HorizontalscrollRecording> HorizontalscrollRecording::load(App& app) {
-  if (!app.horizontalscrollRecording) app.horizontalscrollRecording = std::make_shared<HorizontalscrollRecording>(app);
-  return app.horizontalscrollRecording;
-}
+std::shared_ptr<HorizontalscrollRecording>& HorizontalscrollRecording::slot(App& app) { return app.horizontalscrollRecording; }
 
 }  // namespace dawnling

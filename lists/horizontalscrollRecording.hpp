@@ -8,12 +8,11 @@
 
 namespace dawnling {
 
-class HorizontalscrollRecording : public MomentumList {
+class HorizontalscrollRecording : public MomentumModule<HorizontalscrollRecording> {
  public:
-  explicit HorizontalscrollRecording(App& app);
+  using MomentumModule::MomentumModule;
   static MomentumConfig configuration();
-  // The module kept in the App (made on first use).
-  static std::shared_ptr<HorizontalscrollRecording> load(App& app);
+  static std::shared_ptr<HorizontalscrollRecording>& slot(App& app);
 };
 
 }  // namespace dawnling

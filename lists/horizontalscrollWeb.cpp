@@ -6,24 +6,13 @@
 namespace dawnling {
 
 MomentumConfig HorizontalscrollWeb::configuration() {
-  MomentumConfig c;
-  c.name = "horizontalscrollWeb";
-  c.firstX = 110;
-  c.gap = 20;
-  c.pictureFrom = MomentumConfig::Folder::Temporary;
-  c.overFrom = MomentumConfig::Folder::Temporary;
-  c.followsFinger = true;
-  c.coasts = true;
-  c.measuresVelocity = true;
-  c.guardedCleanUp = true;
-  return c;
+  return {.name = "horizontalscrollWeb",
+          .firstX = 110,
+          .pictureFrom = MomentumConfig::Folder::Temporary,
+          .overFrom = MomentumConfig::Folder::Temporary,
+          .guardedCleanUp = true};
 }
 
-HorizontalscrollWeb::HorizontalscrollWeb(App& app) : MomentumList(app, configuration()) {}
-
-std::shared_ptr<HorizontalscrollWeb> HorizontalscrollWeb::load(App& app) {
-  if (!app.horizontalscrollWeb) app.horizontalscrollWeb = std::make_shared<HorizontalscrollWeb>(app);
-  return app.horizontalscrollWeb;
-}
+std::shared_ptr<HorizontalscrollWeb>& HorizontalscrollWeb::slot(App& app) { return app.horizontalscrollWeb; }
 
 }  // namespace dawnling

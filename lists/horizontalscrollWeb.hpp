@@ -9,12 +9,11 @@
 
 namespace dawnling {
 
-class HorizontalscrollWeb : public MomentumList {
+class HorizontalscrollWeb : public MomentumModule<HorizontalscrollWeb> {
  public:
-  explicit HorizontalscrollWeb(App& app);
+  using MomentumModule::MomentumModule;
   static MomentumConfig configuration();
-  // The module kept in the App (made on first use).
-  static std::shared_ptr<HorizontalscrollWeb> load(App& app);
+  static std::shared_ptr<HorizontalscrollWeb>& slot(App& app);
 };
 
 }  // namespace dawnling

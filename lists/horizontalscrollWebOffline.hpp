@@ -9,12 +9,11 @@
 
 namespace dawnling {
 
-class HorizontalscrollWebOffline : public MomentumList {
+class HorizontalscrollWebOffline : public MomentumModule<HorizontalscrollWebOffline> {
  public:
-  explicit HorizontalscrollWebOffline(App& app);
+  using MomentumModule::MomentumModule;
   static MomentumConfig configuration();
-  // The module kept in the App (made on first use).
-  static std::shared_ptr<HorizontalscrollWebOffline> load(App& app);
+  static std::shared_ptr<HorizontalscrollWebOffline>& slot(App& app);
 };
 
 }  // namespace dawnling

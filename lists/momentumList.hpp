@@ -256,4 +256,17 @@ class MomentumList {
   std::array<bool, static_cast<size_t>(Step::Count)> running_{};
 };
 
+// A module of the momentum family: `Self` names its configuration() and the App field that keeps it (slot()).
+template <class Self>
+class MomentumModule : public MomentumList {
+ public:
+  explicit MomentumModule(App& app) : MomentumList(app, Self::configuration()) {}
+  // The module kept in the App (made on first use).
+  static std::shared_ptr<Self> load(App& app) {
+    std::shared_ptr<Self>& kept = Self::slot(app);
+    if (!kept) kept = std::make_shared<Self>(app);
+    return kept;
+  }
+};
+
 }  // namespace dawnling

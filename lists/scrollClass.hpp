@@ -8,12 +8,11 @@
 
 namespace dawnling {
 
-class ScrollClass : public MomentumList {
+class ScrollClass : public MomentumModule<ScrollClass> {
  public:
-  explicit ScrollClass(App& app);
+  using MomentumModule::MomentumModule;
   static MomentumConfig configuration();
-  // The module kept in the App (made on first use).
-  static std::shared_ptr<ScrollClass> load(App& app);
+  static std::shared_ptr<ScrollClass>& slot(App& app);
 };
 
 }  // namespace dawnling
