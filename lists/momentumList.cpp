@@ -51,6 +51,20 @@ bool growUnrotated(const platform::DisplayObject& o, double tx, double ty, doubl
 
 }  // namespace
 
+double scrollBarHeight(double visible, double height) {
+  // The bar's share of the visible height; content shorter than that gets a bar as tall as the view.
+  const double denominator = 2 * height - visible;
+  const double h = denominator > 0 ? visible * height / denominator : visible;
+  return std::max(0.0, std::min(h, visible));
+}
+
+double scrollBarY(double contentY, double yRatio, double barHeight, double top, double bottom, double screenHeight) {
+  const double wanted = -contentY * yRatio + barHeight / 2 + top;
+  const double lowest = 5 + top + barHeight / 2;
+  const double highest = screenHeight - bottom - 5 - barHeight / 2;
+  return std::max(lowest, std::min(wanted, highest));
+}
+
 platform::Bounds childrenBounds(const platform::Group& group) {
   platform::Bounds b;
   bool any = false;
@@ -455,11 +469,7 @@ void MomentumList::moveScrollBar() {
   auto list = current_.lock();
   if (!list || !list->scrollBar) return;
   auto& bar = *list->scrollBar;
-  const double h = bar.height();
-  const double y = -list->y * list->yRatio + h / 2 + list->top;
-  const double lowest = 5 + list->top + h / 2;
-  const double highest = contentHeight() - list->bottom - 5 - h / 2;
-  bar.y = std::max(lowest, std::min(y, highest));
+  bar.y = scrollBarY(list->y, list->yRatio, bar.height(), list->top, list->bottom, contentHeight());
 }
 
 void MomentumList::fadeScrollBar(ListView& list, double alpha, double ms) {
@@ -475,12 +485,8 @@ void MomentumList::addScrollBar(ListView& list, int r, int g, int b, int a) {
     list.scrollBar->removeSelf();
     list.scrollBar.reset();
   }
-  const double visible = contentHeight() - list.top - list.bottom;
   const double height = list.height();
-  // The bar's share of the visible height; a list shorter than that gets a bar as tall as the view.
-  const double denominator = 2 * height - visible;
-  double h = denominator > 0 ? visible * height / denominator : visible;
-  h = std::max(0.0, std::min(h, visible));
+  const double h = scrollBarHeight(contentHeight() - list.top - list.bottom, height);
   auto bar = display().newRoundedRect(contentWidth() - 8, 0, 5, h, 2);
   bar->setFillColor(platform::rgb255(r, g, b, a));
   list.yRatio = height > 0 ? h / height : 0;

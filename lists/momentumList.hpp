@@ -113,6 +113,11 @@ class ListView : public platform::Group {
 // walked without trigonometry while nothing in the tree is rotated: the lists need their size every frame.
 platform::Bounds childrenBounds(const platform::Group& group);
 
+// The scroll bar of the vertical lists and containers: its height for content `height` points tall seen through
+// `visible` points, and its y for content at `contentY`, kept 5 points inside the view between top and bottom.
+double scrollBarHeight(double visible, double height);
+double scrollBarY(double contentY, double yRatio, double barHeight, double top, double bottom, double screenHeight);
+
 // How one module of the family differs from the others.
 struct MomentumConfig {
   enum class Axis { X, Y };

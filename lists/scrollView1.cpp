@@ -204,11 +204,7 @@ void ScrollView::fadeScrollBar(double alpha, double ms) {
 void ScrollView::moveScrollBar() {
   auto* m = module();
   if (!m || !scrollBar) return;
-  const double h = scrollBar->height();
-  const double wanted = -y * yRatio + h / 2 + top;
-  const double lowest = 5 + top + h / 2;
-  const double highest = m->contentHeight - bottom - 5 - h / 2;
-  scrollBar->y = std::max(lowest, std::min(wanted, highest));
+  scrollBar->y = scrollBarY(y, yRatio, scrollBar->height(), top, bottom, m->contentHeight);
 }
 
 void ScrollView::addScrollBar(int r, int g, int b, int a) {
@@ -218,12 +214,8 @@ void ScrollView::addScrollBar(int r, int g, int b, int a) {
     scrollBar->removeSelf();
     scrollBar.reset();
   }
-  const double visible = m->contentHeight - top - bottom;
   const double h0 = height();
-  // The bar's share of the visible height; content shorter than that gets a bar as tall as the view.
-  const double denominator = 2 * h0 - visible;
-  double h = denominator > 0 ? visible * h0 / denominator : visible;
-  h = std::max(0.0, std::min(h, visible));
+  const double h = scrollBarHeight(m->contentHeight - top - bottom, h0);
   scrollBar = m->app_.display().newRoundedRect(m->visibleWidth - 8, h / 2 + top, 5, h, 2);
   scrollBar->setFillColor(platform::rgb255(r, g, b, a));
   yRatio = h0 > 0 ? h / h0 : 0;
