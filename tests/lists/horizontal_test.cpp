@@ -50,21 +50,18 @@ class HorizontalTest : public ListsTest {
 TEST_F(HorizontalTest, MembersPlaceTheirItemsFromTheirFirstXWithTheirGap) {
   struct Case {
     const char* name;
-    std::function<MomentumList&(App&)> module;
     double first, second, third;
   };
-  const std::vector<Case> cases = {
-      {"scrollClass", [](App& a) -> MomentumList& { return *a.scrollVariable; }, 65, 305, 545},
-      {"horizontalscroll", [](App& a) -> MomentumList& { return *a.hScrollViewGlobal; }, 0, 200, 400},
-      {"horizontalscrollRecording",
-       [](App& a) -> MomentumList& { return *HorizontalscrollRecording::load(a); }, 0, 200, 400},
-      {"horizontalscrollWeb", [](App& a) -> MomentumList& { return *HorizontalscrollWeb::load(a); }, 110, 310, 510},
-      {"horizontalscrollWebOffline",
-       [](App& a) -> MomentumList& { return *HorizontalscrollWebOffline::load(a); }, 110, 310, 510},
+  const Case cases[] = {
+      {"scrollClass", 65, 305, 545},
+      {"horizontalscroll", 0, 200, 400},
+      {"horizontalscrollRecording", 0, 200, 400},
+      {"horizontalscrollWeb", 110, 310, 510},
+      {"horizontalscrollWebOffline", 110, 310, 510},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    auto& m = c.module(app());
+    auto& m = horizontalModule(app(), c.name);
     auto list = build(m, 3);
     ASSERT_EQ(list->numChildren(), 3u);
     // Each entry goes behind the ones before it: the first is drawn frontmost.
@@ -333,22 +330,18 @@ TEST_F(HorizontalTest, PressDoesNotStopAScrollToAndASecondOneReplacesTheGoal) {
 TEST_F(HorizontalTest, EachMemberFollowsCoastsAndMeasuresAsItsTableSays) {
   struct Case {
     const char* name;
-    std::function<MomentumList&(App&)> module;
     bool follows, coasts, measures;
   };
-  const std::vector<Case> cases = {
-      {"scrollClass", [](App& a) -> MomentumList& { return *a.scrollVariable; }, true, true, true},
-      {"horizontalscroll", [](App& a) -> MomentumList& { return *a.hScrollViewGlobal; }, true, true, true},
-      {"horizontalscrollRecording", [](App& a) -> MomentumList& { return *HorizontalscrollRecording::load(a); },
-       false, false, true},
-      {"horizontalscrollWeb", [](App& a) -> MomentumList& { return *HorizontalscrollWeb::load(a); }, true, true,
-       true},
-      {"horizontalscrollWebOffline",
-       [](App& a) -> MomentumList& { return *HorizontalscrollWebOffline::load(a); }, true, false, false},
+  const Case cases[] = {
+      {"scrollClass", true, true, true},
+      {"horizontalscroll", true, true, true},
+      {"horizontalscrollRecording", false, false, true},
+      {"horizontalscrollWeb", true, true, true},
+      {"horizontalscrollWebOffline", true, false, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    auto& m = c.module(app());
+    auto& m = horizontalModule(app(), c.name);
     std::vector<int> taps;
     auto list = build(m, 10, &taps);
     const auto p = at(*list, 3);

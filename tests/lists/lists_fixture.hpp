@@ -40,6 +40,16 @@ inline std::vector<std::string> thumbs(int n) {
   return v;
 }
 
+// The horizontal module of that name, loaded on first use.
+inline MomentumList& horizontalModule(App& app, const std::string& name) {
+  if (name == "scrollClass") return *ScrollClass::load(app);
+  if (name == "horizontalscrollRecording") return *HorizontalscrollRecording::load(app);
+  if (name == "horizontalscrollWeb") return *HorizontalscrollWeb::load(app);
+  if (name == "horizontalscrollWebOffline") return *HorizontalscrollWebOffline::load(app);
+  EXPECT_EQ(name, "horizontalscroll") << "no list module of that name";
+  return *Horizontalscroll::load(app);
+}
+
 class ListsTest : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -39,6 +39,17 @@ class ListScreens : public ListsTest {
   std::shared_ptr<ListItem> first(const ListView& list) {
     return std::dynamic_pointer_cast<ListItem>(list.children().back());
   }
+  // The list's first picture covers the backdrop where it stands; then the screen is saved.
+  void expectFirstShownAndShoot(const ListView& list, const std::string& name) {
+    const auto m = middle(*first(list)->default_);
+    EXPECT_FALSE(backdrop(pixel(m.x, m.y)));
+    shot(name);
+  }
+  // The other-stories list stands centred at the foot of the screen.
+  static void placeAtFoot(ListView& list) {
+    list.x = 640 - list.width() / 2;
+    list.y = 720 - 135;
+  }
 };
 
 TEST_F(ListScreens, PageStripOfTenThumbnails) {
@@ -46,9 +57,7 @@ TEST_F(ListScreens, PageStripOfTenThumbnails) {
   p.data = thumbs(10);
   auto list = app().scrollVariable->newList(p);
   list->y = 500 * 0.83984375;
-  const auto m = middle(*first(*list)->default_);
-  EXPECT_FALSE(backdrop(pixel(m.x, m.y)));
-  shot("lists_scrollClass.png");
+  expectFirstShownAndShoot(*list, "lists_scrollClass.png");
 }
 
 TEST_F(ListScreens, PlainHorizontalListScrolledPartWay) {
@@ -101,22 +110,16 @@ TEST_F(ListScreens, OtherStoriesListWithDownloadedIcons) {
     p.data.push_back("icon" + std::to_string(i) + ".png");
   }
   auto list = HorizontalscrollWeb::load(app())->newList(p);
-  list->x = 640 - list->width() / 2;
-  list->y = 720 - 135;
-  const auto m = middle(*first(*list)->default_);
-  EXPECT_FALSE(backdrop(pixel(m.x, m.y)));
-  shot("lists_horizontalscrollWeb.png");
+  placeAtFoot(*list);
+  expectFirstShownAndShoot(*list, "lists_horizontalscrollWeb.png");
 }
 
 TEST_F(ListScreens, OtherStoriesListOffline) {
   ListParams p;
   for (int i = 1; i <= 4; ++i) p.data.push_back("art/offlineIcons/" + std::to_string(i) + ".png");
   auto list = HorizontalscrollWebOffline::load(app())->newList(p);
-  list->x = 640 - list->width() / 2;
-  list->y = 720 - 135;
-  const auto m = middle(*first(*list)->default_);
-  EXPECT_FALSE(backdrop(pixel(m.x, m.y)));
-  shot("lists_horizontalscrollWebOffline.png");
+  placeAtFoot(*list);
+  expectFirstShownAndShoot(*list, "lists_horizontalscrollWebOffline.png");
 }
 
 TEST_F(ListScreens, RecordingsListOfGreyBars) {
