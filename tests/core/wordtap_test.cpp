@@ -44,6 +44,13 @@ class WordTapTest : public CoreTest {
     return app->utility->playSpell(e);
   }
 
+  // A press of 100 ms: short enough to play the word.
+  bool shortPress(const std::shared_ptr<platform::Text>& w) {
+    send(w, "began");
+    rt->advance(100);
+    return send(w, "ended");
+  }
+
   bool playing(const std::string& file) { return app->loader->audioExists(file); }
   static bool tinted(const std::shared_ptr<platform::Text>& w) {
     auto c = w->fillColor();
@@ -175,9 +182,7 @@ TEST_F(WordTapTest, ACancelledTouchEndsThePress) {
 TEST_F(WordTapTest, WhileARecordingPlaysNoWordAnswers) {
   auto a = word("hello,");
   auto b = word("Cat's!", 500, 300);
-  send(a, "began");
-  rt->advance(100);
-  send(a, "ended");
+  shortPress(a);
   ASSERT_FALSE(app->utility->canPlay);
   EXPECT_TRUE(send(b, "began"));
   rt->advance(150);
@@ -193,16 +198,12 @@ TEST_F(WordTapTest, WhileARecordingPlaysNoWordAnswers) {
 
 TEST_F(WordTapTest, AWordWithoutARecordingLeavesWordTapsFree) {
   auto missing = word("zebra");
-  send(missing, "began");
-  rt->advance(100);
-  send(missing, "ended");
+  shortPress(missing);
   EXPECT_TRUE(printedLine("Word tap: no recording \"audio/story3read/zebra.ogg\""));
   EXPECT_TRUE(app->utility->canPlay);
   EXPECT_TRUE(resting(missing));
   auto w = word("hello,");
-  send(w, "began");
-  rt->advance(100);
-  send(w, "ended");
+  shortPress(w);
   EXPECT_TRUE(playing("audio/story3read/hello.ogg"));
 }
 
@@ -235,9 +236,7 @@ TEST_F(WordTapTest, PageOneStartsItsTipsAfterARecordingUnlessSeen) {
     page->tips = 0;
     int handsBefore = hud->wordHelpRemoved;
     auto w = word("hello,");
-    send(w, "began");
-    rt->advance(100);
-    send(w, "ended");
+    shortPress(w);
     EXPECT_EQ(hud->wordHelpRemoved, handsBefore + 2);
     rt->advance(400 + 20);
     EXPECT_TRUE(app->utility->canPlay);
@@ -295,9 +294,7 @@ TEST_F(WordTapTest, ClearplaySpellEndsEverything) {
   rt->advance(800);
   EXPECT_FALSE(app->utility->isPopupShown());
   // During a recording: it is unloaded and the word rests again.
-  send(w, "began");
-  rt->advance(100);
-  send(w, "ended");
+  shortPress(w);
   ASSERT_TRUE(playing("audio/story3read/hello.ogg"));
   app->utility->clearplaySpell();
   EXPECT_FALSE(playing("audio/story3read/hello.ogg"));
@@ -307,9 +304,7 @@ TEST_F(WordTapTest, ClearplaySpellEndsEverything) {
 
 TEST_F(WordTapTest, PausingThePageHoldsBackTheEndOfARecording) {
   auto w = word("hello,");
-  send(w, "began");
-  rt->advance(100);
-  send(w, "ended");
+  shortPress(w);
   app->pauseAllPackage->pauseAll();
   rt->advance(2000);
   EXPECT_FALSE(app->utility->canPlay);
