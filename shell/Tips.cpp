@@ -61,31 +61,26 @@ platform::ObjectPtr Tips::CreateHand(double x, double y) {
   return hand;
 }
 
+bool flipPulse(int& pulseUp) {
+  const bool grow = pulseUp == 0;
+  pulseUp = grow ? 1 : 0;
+  return grow;
+}
+
+void scaleHand(App& app, const platform::ObjectPtr& hand, double scale, double ms) {
+  if (!hand) return;
+  app.runtime.tweens().to(hand, {.time = ms, .xScale = scale, .yScale = scale});
+}
+
 void Tips::ScalingTransition(const platform::ObjectPtr& obj) {
-  if (pulseUp == 0) {
+  if (flipPulse(pulseUp))
     ScaleUpTransition(obj);
-    pulseUp = 1;
-  } else {
+  else
     ScaleDownTransition(obj);
-    pulseUp = 0;
-  }
 }
 
-void Tips::ScaleUpTransition(const platform::ObjectPtr& obj) {
-  if (!obj) return;
-  platform::TweenParams p;
-  p.time = SCALE_UP_TIME;
-  p.xScale = p.yScale = 1.2;
-  app_.runtime.tweens().to(obj, p);
-}
-
-void Tips::ScaleDownTransition(const platform::ObjectPtr& obj) {
-  if (!obj) return;
-  platform::TweenParams p;
-  p.time = SCALE_DOWN_TIME;
-  p.xScale = p.yScale = 1;
-  app_.runtime.tweens().to(obj, p);
-}
+void Tips::ScaleUpTransition(const platform::ObjectPtr& obj) { scaleHand(app_, obj, 1.2, SCALE_UP_TIME); }
+void Tips::ScaleDownTransition(const platform::ObjectPtr& obj) { scaleHand(app_, obj, 1, SCALE_DOWN_TIME); }
 
 void Tips::Destroy() {
   auto& timers = app_.runtime.timers();

@@ -15,6 +15,12 @@ namespace dawnling {
 class App;
 class Hud;
 
+// What both kinds of tips hands share. A pulse step grows the hand while the owner's toggle is 0 and shrinks it
+// otherwise: flipPulse answers which, and flips the toggle.
+bool flipPulse(int& pulseUp);
+// A linear tween of the hand's x and y scale to `scale` in `ms`; nothing for no hand.
+void scaleHand(App& app, const platform::ObjectPtr& hand, double scale, double ms);
+
 class Tips : public std::enable_shared_from_this<Tips> {
  public:
   explicit Tips(App& app) : app_(app) {}

@@ -78,14 +78,8 @@ GroupPtr Dashboard::create(const SceneParams&) {
   auto button = [&](const std::string& file, const std::string& over, double x, double y,
                     std::function<void(platform::Event&)> action) -> std::shared_ptr<UiButton> {
     if (!app.ui) return nullptr;
-    ButtonParams p;
-    p.defaultFile = file;
-    p.over = over;
-    p.x = x;
-    p.y = y;
-    p.parent = group.get();
-    p.onRelease = std::move(action);
-    return app.ui->newButton(p);
+    return app.ui->newButton(
+        {.defaultFile = file, .over = over, .onRelease = std::move(action), .x = x, .y = y, .parent = group.get()});
   };
 
   // 5. The eight feature buttons.

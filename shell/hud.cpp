@@ -90,13 +90,7 @@ platform::ObjectPtr Hud::blockstore() { return blockstoreRect; }
 UiButtonPtr Hud::makeButton(const std::string& name, const std::string& file, const std::string& over, double x, double y,
                             std::function<void(platform::Event&)> onRelease) {
   if (!app_.ui) return nullptr;
-  ButtonParams p;
-  p.defaultFile = file;
-  p.over = over;
-  p.x = x;
-  p.y = y;
-  p.onRelease = std::move(onRelease);
-  auto b = app_.ui->newButton(p);
+  auto b = app_.ui->newButton({.defaultFile = file, .over = over, .onRelease = std::move(onRelease), .x = x, .y = y});
   b->name = name;
   return b;
 }
@@ -253,44 +247,29 @@ void Hud::BringToFront() {
     if (p) p->toFront();
 }
 
+void Hud::slide(const UiButtonPtr& b, Leg first, Leg second) {
+  if (!b) return;
+  std::weak_ptr<Hud> self = weak_from_this();
+  app_.runtime.tweens().to(b, {.time = first.ms,
+                               .delay = 200,
+                               .x = first.x,
+                               .onComplete = [self, second](platform::DisplayObject& o) {
+                                 auto hud = self.lock();
+                                 if (!hud) return;
+                                 hud->app_.runtime.tweens().to(
+                                     o.shared_from_this(), {.time = second.ms, .delay = second.delay, .x = second.x});
+                               }});
+}
+
 void Hud::slideIn(const UiButtonPtr& b, double target) {
   if (!b) return;
-  auto& tweens = app_.runtime.tweens();
-  std::weak_ptr<Hud> self = weak_from_this();
-  platform::TweenParams first;
-  first.delay = 200;
-  first.time = 500;
-  first.x = target + 50;
-  first.onComplete = [self, target](platform::DisplayObject& o) {
-    auto hud = self.lock();
-    if (!hud) return;
-    platform::TweenParams second;
-    second.delay = 10;
-    second.time = 200;
-    second.x = target;
-    hud->app_.runtime.tweens().to(o.shared_from_this(), second);
-  };
-  tweens.to(b, first);
+  slide(b, {.x = target + 50, .ms = 500}, {.x = target, .ms = 200, .delay = 10});
   b->toFront();
 }
 
 void Hud::slideOut(const UiButtonPtr& b, double target) {
   if (!b) return;
-  auto& tweens = app_.runtime.tweens();
-  std::weak_ptr<Hud> self = weak_from_this();
-  platform::TweenParams first;
-  first.delay = 200;
-  first.time = 300;
-  first.x = b->x + 50;
-  first.onComplete = [self, target](platform::DisplayObject& o) {
-    auto hud = self.lock();
-    if (!hud) return;
-    platform::TweenParams second;
-    second.time = 500;
-    second.x = target;
-    hud->app_.runtime.tweens().to(o.shared_from_this(), second);
-  };
-  tweens.to(b, first);
+  slide(b, {.x = b->x + 50, .ms = 300}, {.x = target, .ms = 500});
 }
 
 // --- The option row ---

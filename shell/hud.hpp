@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -220,6 +221,11 @@ class Hud : public HudLink, public std::enable_shared_from_this<Hud> {
   // A repeating pulse of obj (one of `_timerTransition`), which ends by itself once obj has left the display.
   void pulseEvery(const platform::ObjectPtr& obj, double everyMs);
   void stopPulse(platform::Timer& timer);
+  // An option-row move: after 200 ms the first leg of x, then the second; both linear.
+  struct Leg {
+    double x = 0, ms = 0, delay = 0;
+  };
+  void slide(const UiButtonPtr& button, Leg first, Leg second);
   void slideIn(const UiButtonPtr& button, double targetX);
   void slideOut(const UiButtonPtr& button, double targetX);
   void homeRelease();
@@ -232,6 +238,8 @@ class Hud : public HudLink, public std::enable_shared_from_this<Hud> {
   void helpStageLongTap();
   void helpStageMeaning();
   void closeHelpCard();
+  // Cancels a word hint's pulse and takes its pictures off the screen.
+  void dropHint(platform::TweenPtr& pulse, std::initializer_list<platform::ObjectPtr*> parts);
   // The word hints' pulse: from `from` down to 0.8 in 1400 ms, again and again from `from`.
   void pulseHint(const platform::ObjectPtr& hand, double from, platform::TweenPtr Hud::*slot);
 };

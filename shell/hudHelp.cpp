@@ -230,11 +230,7 @@ platform::Group* hintParent(const std::shared_ptr<platform::Text>& word) {
 void Hud::showHelpOfWord(const std::shared_ptr<platform::Text>& word, Callback cb) {
   if (!word) return;
   // A second hint replaces the first on screen, not only in memory.
-  if (wordHand_) {
-    if (wordHandTween_) app_.runtime.tweens().cancel(wordHandTween_);
-    wordHand_->removeSelf();
-    wordHand_ = nullptr;
-  }
+  dropHint(wordHandTween_, {&wordHand_});
   auto hand = app_.display().newImage("art/UI/hand.png", {.parent = hintParent(word)});
   hand->x = word->x;
   hand->y = word->y + 35;
@@ -252,11 +248,17 @@ void Hud::showHelpOfWord(const std::shared_ptr<platform::Text>& word, Callback c
   pulseHint(hand, 1.2, &Hud::wordHandTween_);
 }
 
+void Hud::dropHint(platform::TweenPtr& pulse, std::initializer_list<platform::ObjectPtr*> parts) {
+  if (pulse) app_.runtime.tweens().cancel(pulse);
+  pulse = nullptr;
+  for (platform::ObjectPtr* part : parts) {
+    if (*part) (*part)->removeSelf();
+    *part = nullptr;
+  }
+}
+
 void Hud::removeHelpForWord() {
-  if (wordHandTween_) app_.runtime.tweens().cancel(wordHandTween_);
-  wordHandTween_ = nullptr;
-  if (wordHand_) wordHand_->removeSelf();
-  wordHand_ = nullptr;
+  dropHint(wordHandTween_, {&wordHand_});
   if (app_.utility) app_.utility->showHelpForReadMySelf = false;
 }
 
@@ -285,11 +287,7 @@ void Hud::showHelpOfWordForLongTap(const std::shared_ptr<platform::Text>& word) 
 }
 
 void Hud::removeHelpForWordS2() {
-  if (longTapHandTween_) app_.runtime.tweens().cancel(longTapHandTween_);
-  longTapHandTween_ = nullptr;
-  if (longTapHand_) longTapHand_->removeSelf();
-  if (longTapPicture_) longTapPicture_->removeSelf();
-  longTapHand_ = longTapPicture_ = nullptr;
+  dropHint(longTapHandTween_, {&longTapHand_, &longTapPicture_});
   if (app_.utility) app_.utility->showHelpForReadMySelf = false;
 }
 

@@ -8,6 +8,7 @@
 #include "core/ui.hpp"
 #include "platform/display.hpp"
 #include "platform/runtime.hpp"
+#include "shell/Tips.hpp"
 #include "shell/hud.hpp"
 
 namespace dawnling {
@@ -142,30 +143,14 @@ platform::ObjectPtr Hud::CreateHand(double x, double y) {
 }
 
 void Hud::ScalingTransition(const platform::ObjectPtr& obj) {
-  if (pulseUp == 0) {
+  if (flipPulse(pulseUp))
     ScaleUpTransition(obj);
-    pulseUp = 1;
-  } else {
+  else
     ScaleDownTransition(obj);
-    pulseUp = 0;
-  }
 }
 
-void Hud::ScaleUpTransition(const platform::ObjectPtr& obj) {
-  if (!obj) return;
-  platform::TweenParams p;
-  p.time = SCALE_UP_TIME;
-  p.xScale = p.yScale = 1.2;
-  app_.runtime.tweens().to(obj, p);
-}
-
-void Hud::ScaleDownTransition(const platform::ObjectPtr& obj) {
-  if (!obj) return;
-  platform::TweenParams p;
-  p.time = SCALE_DOWN_TIME;
-  p.xScale = p.yScale = 1;
-  app_.runtime.tweens().to(obj, p);
-}
+void Hud::ScaleUpTransition(const platform::ObjectPtr& obj) { scaleHand(app_, obj, 1.2, SCALE_UP_TIME); }
+void Hud::ScaleDownTransition(const platform::ObjectPtr& obj) { scaleHand(app_, obj, 1, SCALE_DOWN_TIME); }
 
 void Hud::hideTips() {
   for (const auto& hand : _hands)
