@@ -51,6 +51,21 @@ bool growUnrotated(const platform::DisplayObject& o, double tx, double ty, doubl
 
 }  // namespace
 
+CoastFrame coastFrame(double pos, double velocity, double dt) {
+  CoastFrame c;
+  c.stopping = std::fabs(velocity) < 0.01;
+  c.velocity = (c.stopping ? 0 : velocity) * 0.9;  // once per frame, whatever the frame's length
+  c.pos = std::floor(pos + c.velocity * dt);
+  return c;
+}
+
+std::optional<double> springTarget(double pos, double nearEnd, double farEnd) {
+  // Content that fits the view (its far end is not negative) goes back to its near end from either side.
+  if (pos > nearEnd || (pos < farEnd && farEnd >= 0)) return nearEnd;
+  if (pos < farEnd) return farEnd;
+  return std::nullopt;
+}
+
 double scrollBarHeight(double visible, double height) {
   // The bar's share of the visible height; content shorter than that gets a bar as tall as the view.
   const double denominator = 2 * height - visible;
@@ -374,26 +389,16 @@ void MomentumList::scrollList(double now) {
   if (!list) return;
   const double dt = now - stepClock;
   stepClock += dt;
-  bool stopping = false;
-  if (std::fabs(velocity) < 0.01) {
-    velocity = 0;
-    stopping = true;
-    fadeScrollBar(*list, 0, 400);
-  }
-  velocity *= 0.9;  // once per frame, whatever the frame's length
-  double& p = pos(*list);
-  p = std::floor(p + velocity * dt);
+  const CoastFrame c = coastFrame(pos(*list), velocity, dt);
+  if (c.stopping) fadeScrollBar(*list, 0, 400);
+  velocity = c.velocity;
+  pos(*list) = c.pos;
   moveCat();
   moveScrollBar();
-  const double near = list->top;
-  const double far = contentExtent() - extent(*list) - list->bottom;
-  if (p > near || (p < far && far >= 0)) {
-    springBack(*list, near);
-  } else if (p < far) {
-    springBack(*list, far);
-  } else if (stopping) {
+  if (auto end = springTarget(c.pos, list->top, contentExtent() - extent(*list) - list->bottom))
+    springBack(*list, *end);
+  else if (c.stopping)
     stop(Step::Coast);
-  }
 }
 
 void MomentumList::springBack(ListView& list, double end) {

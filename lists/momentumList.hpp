@@ -113,6 +113,16 @@ class ListView : public platform::Group {
 // walked without trigonometry while nothing in the tree is rotated: the lists need their size every frame.
 platform::Bounds childrenBounds(const platform::Group& group);
 
+// One frame of coasting: a velocity under 0.01 points per ms has run out (it stops); what is left decays by 0.9
+// and moves the content by velocity x dt, rounded down to a whole point.
+struct CoastFrame {
+  double pos = 0, velocity = 0;
+  bool stopping = false;
+};
+CoastFrame coastFrame(double pos, double velocity, double dt);
+// The end that content at `pos` springs back to, if it lies past one (near: the upper or left end).
+std::optional<double> springTarget(double pos, double nearEnd, double farEnd);
+
 // The scroll bar of the vertical lists and containers: its height for content `height` points tall seen through
 // `visible` points, and its y for content at `contentY`, kept 5 points inside the view between top and bottom.
 double scrollBarHeight(double visible, double height);

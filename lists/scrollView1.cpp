@@ -159,22 +159,14 @@ void ScrollView::enterFrame(double now) {
   }
   const double dt = now - lastTime;
   lastTime += dt;
-  bool stopping = false;
-  if (std::fabs(velocity) < 0.01) {
-    velocity = 0;
-    stopping = true;
-    fadeScrollBar(0, 100);
-  }
-  velocity *= 0.9;  // once per frame, whatever the frame's length
-  y = std::floor(y + velocity * dt);
-  const double upper = top, lower = lowerEnd();
-  if (y > upper || (y < lower && lower >= 0)) {
-    springBack(upper);
-  } else if (y < lower) {
-    springBack(lower);
-  } else if (stopping) {
+  const CoastFrame c = coastFrame(y, velocity, dt);
+  if (c.stopping) fadeScrollBar(0, 100);
+  velocity = c.velocity;
+  y = c.pos;
+  if (auto end = springTarget(y, top, lowerEnd()))
+    springBack(*end);
+  else if (c.stopping)
     m->stopCoasting(*this);
-  }
   moveScrollBar();
 }
 
