@@ -279,20 +279,16 @@ void Stagehand::endStep() {
   touchBlocker->isVisible = popupName_ != "main";
 }
 
-void Stagehand::onPause() {
-  SceneModule* m = module(lastLoadedModule);
-  if (!m || !m->hasPauseRelease) return;
-  std::string detail;
-  if (!protect([m] { m->pauseRelease(); }, detail))
-    showError("Failed to CALL FN IN  '" + lastLoadedModule + "' - Please verify the pauseRelease() function.", detail);
-}
+void Stagehand::onPause() { callLastLoaded(&SceneModule::hasPauseRelease, &SceneModule::pauseRelease, "pauseRelease"); }
 
-void Stagehand::onResume() {
+void Stagehand::onResume() { callLastLoaded(&SceneModule::hasPlayRelease, &SceneModule::playRelease, "playRelease"); }
+
+void Stagehand::callLastLoaded(bool SceneModule::*has, void (SceneModule::*fn)(), const char* fnName) {
   SceneModule* m = module(lastLoadedModule);
-  if (!m || !m->hasPlayRelease) return;
+  if (!m || !(m->*has)) return;
   std::string detail;
-  if (!protect([m] { m->playRelease(); }, detail))
-    showError("Failed to CALL FN IN  '" + lastLoadedModule + "' - Please verify the playRelease() function.", detail);
+  if (!protect([m, fn] { (m->*fn)(); }, detail))
+    showError("Failed to CALL FN IN  '" + lastLoadedModule + "' - Please verify the " + fnName + "() function.", detail);
 }
 
 bool Stagehand::openPopUp(const std::string& name, std::function<void()> onClose) {

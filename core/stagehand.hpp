@@ -144,6 +144,8 @@ class Stagehand : public std::enable_shared_from_this<Stagehand> {
   void endStep();
   void releaseModule(const std::string& name);
   void callGroupField(const platform::GroupPtr& g, const char* field, const std::string& failText);
+  // pauseRelease() or playRelease() of the module loaded last, when it has it.
+  void callLastLoaded(bool SceneModule::*has, void (SceneModule::*fn)(), const char* fnName);
   // Book mode.
   void loadBookLayer(Layer l, int page);
   void clearBookLayer(Layer l);

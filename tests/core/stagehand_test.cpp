@@ -298,6 +298,26 @@ TEST_F(StagehandTest, PauseAndResumeGoToTheModuleLoadedLastIfItHasThem) {
   EXPECT_EQ(log->count("resume:pausable"), 1);
 }
 
+TEST_F(StagehandTest, AFailingPauseOrResumeShowsTheErrorAlert) {
+  struct Failing : SceneModule {
+    explicit Failing(App& a) : SceneModule(a) { hasPauseRelease = hasPlayRelease = true; }
+    GroupPtr create(const SceneParams&) override { return std::make_shared<platform::Group>(); }
+    void pauseRelease() override { throw std::runtime_error("pause failed"); }
+    void playRelease() override { throw std::runtime_error("resume failed"); }
+  };
+  rig.app->registerScene<Failing>("failing");
+  go("failing");
+  rig.rt->dispatchEvent("PAUSE_ALL");
+  EXPECT_TRUE(alertShown("Failed to CALL FN IN  'failing' - Please verify the pauseRelease() function."));
+  rig.app->native->pressAlertButton(1);
+  EXPECT_TRUE(rig.printed("pause failed"));
+  rig.rt->dispatchEvent("RESUME_ALL");
+  EXPECT_TRUE(alertShown("Failed to CALL FN IN  'failing' - Please verify the playRelease() function."));
+  rig.app->native->pressAlertButton(1);
+  EXPECT_TRUE(rig.printed("resume failed"));
+  expectStillWorks();
+}
+
 TEST_F(StagehandTest, TouchBlockerHoldsTouchesOffScenesDuringAChange) {
   int taps = 0;
   scene("a", [&](TestScene& s, platform::Group&) {
