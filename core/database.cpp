@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 #include "core/app.hpp"
 #include "core/database_db.hpp"
@@ -91,33 +92,24 @@ Database::~Database() { removeStarText(); }
 void Database::createPageTable() {
   sqlite3* db = app_.db;
   if (!sql::exec(db, "CREATE TABLE IF NOT EXISTS PAGESTATUS (id INTEGER PRIMARY KEY, MYGALLERYPAGECOLORED)", {},
-                 "creating PAGESTATUS"))
+                 "creating PAGESTATUS") ||
+      !sql::isEmpty(db, "PAGESTATUS"))
     return;
-  auto n = sql::countRows(db, "PAGESTATUS");
-  if (!n || *n > 0) return;
-  sql::Transaction tx(db, "seeding PAGESTATUS");
-  if (!tx.ok()) return;
-  for (int id = 1; id <= 11; ++id)
-    if (!sql::exec(db, "INSERT INTO PAGESTATUS (id, MYGALLERYPAGECOLORED) VALUES (?, ?)",
-                   {int64_t{id}, std::string("false")}, "seeding PAGESTATUS"))
-      return;
-  tx.commit();
+  std::vector<std::vector<sql::Value>> rows;
+  for (int id = 1; id <= 11; ++id) rows.push_back({int64_t{id}, std::string("false")});
+  sql::insertRows(db, "INSERT INTO PAGESTATUS (id, MYGALLERYPAGECOLORED) VALUES (?, ?)", rows, "seeding PAGESTATUS");
 }
 
 void Database::createFeatureLockTable() {
   sqlite3* db = app_.db;
   if (!sql::exec(db, "CREATE TABLE IF NOT EXISTS FEATURELOCK (id INTEGER PRIMARY KEY, FEATURESELECTED, NOOFAWARDTIME)",
-                 {}, "creating FEATURELOCK"))
+                 {}, "creating FEATURELOCK") ||
+      !sql::isEmpty(db, "FEATURELOCK"))
     return;
-  auto n = sql::countRows(db, "FEATURELOCK");
-  if (!n || *n > 0) return;
-  sql::Transaction tx(db, "seeding FEATURELOCK");
-  if (!tx.ok()) return;
-  for (int i = 1; i <= 12; ++i)
-    if (!sql::exec(db, "INSERT INTO FEATURELOCK (id, FEATURESELECTED, NOOFAWARDTIME) VALUES (?, ?, ?)",
-                   {int64_t{i}, std::string(kFeatureNames[i - 1]), int64_t{0}}, "seeding FEATURELOCK"))
-      return;
-  tx.commit();
+  std::vector<std::vector<sql::Value>> rows;
+  for (int i = 1; i <= 12; ++i) rows.push_back({int64_t{i}, std::string(kFeatureNames[i - 1]), int64_t{0}});
+  sql::insertRows(db, "INSERT INTO FEATURELOCK (id, FEATURESELECTED, NOOFAWARDTIME) VALUES (?, ?, ?)", rows,
+                  "seeding FEATURELOCK");
 }
 
 double Database::loadFile1(const std::string& name, double fallback) {

@@ -187,6 +187,20 @@ std::optional<int64_t> countRows(sqlite3* db, const std::string& table) {
   return (*rows)[0].integer("n", 0);
 }
 
+bool isEmpty(sqlite3* db, const std::string& table) {
+  auto n = countRows(db, table);
+  return n && *n == 0;
+}
+
+bool insertRows(sqlite3* db, const std::string& sql, const std::vector<std::vector<Value>>& rows,
+                const std::string& what) {
+  Transaction tx(db, what);
+  if (!tx.ok()) return false;
+  for (const auto& row : rows)
+    if (!exec(db, sql, row, what)) return false;
+  return tx.commit();
+}
+
 Transaction::Transaction(sqlite3* db, std::string what) : db_(db), what_(std::move(what)) {
   begun_ = exec(db_, "BEGIN", {}, "starting the transaction for " + what_);
 }

@@ -36,6 +36,12 @@ std::optional<std::vector<Row>> query(sqlite3* db, const std::string& sql, const
 // the app's own constants: it is not a value and cannot be bound.
 std::optional<int64_t> countRows(sqlite3* db, const std::string& table);
 
+// True when the table can be counted and has no row.
+bool isEmpty(sqlite3* db, const std::string& table);
+// Runs the statement once per row of values inside one transaction: all rows go in, or (printed) none.
+bool insertRows(sqlite3* db, const std::string& sql, const std::vector<std::vector<Value>>& rows,
+                const std::string& what);
+
 // BEGIN in the constructor; rolls back in the destructor unless commit() succeeded.
 class Transaction {
  public:

@@ -36,11 +36,6 @@ std::string entry(const std::vector<std::string>& list, size_t i, const std::str
   return "";
 }
 
-bool isEmpty(sqlite3* db, const char* table) {
-  auto n = sql::countRows(db, table);
-  return n && *n == 0;
-}
-
 }  // namespace
 
 void Utility::createTables() {
@@ -61,51 +56,47 @@ void Utility::updateTable(const std::string& storyCode) {
   sqlite3* db = app_.db;
   auto& files = app_.files();
 
-  if (isEmpty(db, "MYGALLERY")) {
+  if (sql::isEmpty(db, "MYGALLERY")) {
     auto thumbs = readList(files, "data/mygallerythumbs.txt", "MYGALLERY");
     auto templates = readList(files, "data/mygallerytemplates.txt", "MYGALLERY");
     if (thumbs && templates) {
-      sql::Transaction tx(db, "seeding MYGALLERY");
-      bool ok = tx.ok(), warned = false;
-      for (size_t i = 0; ok && i < thumbs->size(); ++i)
-        ok = sql::exec(db, "INSERT INTO MYGALLERY (THUMBIMAGE, TEMPLATEIMAGE, STORYID) VALUES (?, ?, ?)",
-                       {(*thumbs)[i], entry(*templates, i, "data/mygallerytemplates.txt", warned), storyCode},
-                       "seeding MYGALLERY");
-      if (ok) tx.commit();
+      bool warned = false;
+      std::vector<std::vector<sql::Value>> rows;
+      for (size_t i = 0; i < thumbs->size(); ++i)
+        rows.push_back({(*thumbs)[i], entry(*templates, i, "data/mygallerytemplates.txt", warned), storyCode});
+      sql::insertRows(db, "INSERT INTO MYGALLERY (THUMBIMAGE, TEMPLATEIMAGE, STORYID) VALUES (?, ?, ?)", rows,
+                      "seeding MYGALLERY");
     }
   }
 
-  if (isEmpty(db, "MYGALLERYVIEW")) {
+  if (sql::isEmpty(db, "MYGALLERYVIEW")) {
     auto words = files.line("data/mygallerywords.txt", platform::Dir::Resource, 1);
     auto stamps = files.line("data/mygallerystamps.txt", platform::Dir::Resource, 1);
     if (!words || !stamps) {
       platform::print(std::string("Database: \"") + (!words ? "data/mygallerywords.txt" : "data/mygallerystamps.txt") +
                       "\" is missing; MYGALLERYVIEW is left empty");
     } else {
-      sql::Transaction tx(db, "seeding MYGALLERYVIEW");
-      if (tx.ok() && sql::exec(db, "INSERT INTO MYGALLERYVIEW (WORDSLIST, STAMPSLIST, STORYID) VALUES (?, ?, ?)",
-                               {*words, *stamps, storyCode}, "seeding MYGALLERYVIEW"))
-        tx.commit();
+      sql::insertRows(db, "INSERT INTO MYGALLERYVIEW (WORDSLIST, STAMPSLIST, STORYID) VALUES (?, ?, ?)",
+                      {{*words, *stamps, storyCode}}, "seeding MYGALLERYVIEW");
     }
   }
 
-  if (isEmpty(db, "MAGICCOLORS")) {
+  if (sql::isEmpty(db, "MAGICCOLORS")) {
     auto images = readList(files, "data/magiccolorimage.txt", "MAGICCOLORS");
     auto hovers = readList(files, "data/magiccolorhoverimage.txt", "MAGICCOLORS");
     auto normals = readList(files, "data/magiccolornormalbg.txt", "MAGICCOLORS");
     auto colours = readList(files, "data/magiccolorcolorbg.txt", "MAGICCOLORS");
     if (images && hovers && normals && colours) {
-      sql::Transaction tx(db, "seeding MAGICCOLORS");
-      bool ok = tx.ok(), warnedH = false, warnedC = false, warnedN = false;
-      for (size_t i = 0; ok && i < images->size(); ++i)
-        ok = sql::exec(db,
-                       "INSERT INTO MAGICCOLORS (THUMBIMAGE, THUMBHOVERIMAGE, COLORBG, NORMALBG, STATUS, STORYID) "
-                       "VALUES (?, ?, ?, ?, ?, ?)",
-                       {(*images)[i], entry(*hovers, i, "data/magiccolorhoverimage.txt", warnedH),
+      bool warnedH = false, warnedC = false, warnedN = false;
+      std::vector<std::vector<sql::Value>> rows;
+      for (size_t i = 0; i < images->size(); ++i)
+        rows.push_back({(*images)[i], entry(*hovers, i, "data/magiccolorhoverimage.txt", warnedH),
                         entry(*colours, i, "data/magiccolorcolorbg.txt", warnedC),
-                        entry(*normals, i, "data/magiccolornormalbg.txt", warnedN), std::string("false"), storyCode},
-                       "seeding MAGICCOLORS");
-      if (ok) tx.commit();
+                        entry(*normals, i, "data/magiccolornormalbg.txt", warnedN), std::string("false"), storyCode});
+      sql::insertRows(db,
+                      "INSERT INTO MAGICCOLORS (THUMBIMAGE, THUMBHOVERIMAGE, COLORBG, NORMALBG, STATUS, STORYID) "
+                      "VALUES (?, ?, ?, ?, ?, ?)",
+                      rows, "seeding MAGICCOLORS");
     }
   }
 }

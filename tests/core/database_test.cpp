@@ -152,6 +152,20 @@ TEST_F(DatabaseTest, TransactionRollsBackUnlessCommitted) {
   EXPECT_EQ(count("PAGESTATUS"), 11);
 }
 
+TEST_F(DatabaseTest, RowsGoInAllTogetherOrNotAtAll) {
+  boot();
+  ASSERT_TRUE(sql::exec(app->db, "CREATE TABLE T (k UNIQUE)"));
+  EXPECT_TRUE(sql::isEmpty(app->db, "T"));
+  EXPECT_FALSE(sql::insertRows(app->db, "INSERT INTO T (k) VALUES (?)", {{int64_t{1}}, {int64_t{2}}, {int64_t{1}}},
+                               "filling T"));
+  EXPECT_TRUE(printedLine("Database: filling T failed"));
+  EXPECT_EQ(count("T"), 0) << "the rows before the failing one went back out";
+  EXPECT_TRUE(sql::insertRows(app->db, "INSERT INTO T (k) VALUES (?)", {{int64_t{1}}, {int64_t{2}}}, "filling T"));
+  EXPECT_EQ(count("T"), 2);
+  EXPECT_FALSE(sql::isEmpty(app->db, "T"));
+  EXPECT_FALSE(sql::isEmpty(app->db, "NOSUCHTABLE")) << "a table that cannot be counted is not taken for empty";
+}
+
 struct NumberCase {
   const char* stored;  // nullptr: no file
   double fallback;
