@@ -56,6 +56,32 @@ Stagehand::~Stagehand() {
 double Stagehand::W() const { return app_.display().contentWidth(); }
 double Stagehand::H() const { return app_.display().contentHeight(); }
 
+std::string* Stagehand::nameOf(Layer l) {
+  switch (l) {
+    case Current: return &currName_;
+    case Previous: return &prevName_;
+    case Next: return &nextName_;
+    case PopUp: return &popupName_;
+    default: return nullptr;
+  }
+}
+
+platform::GroupPtr* Stagehand::groupOf(Layer l) {
+  switch (l) {
+    case Current: return &currGroup_;
+    case Previous: return &prevGroup_;
+    case Next: return &nextGroup_;
+    case PopUp: return &popupGroup_;
+    default: return nullptr;
+  }
+}
+
+void Stagehand::swapLayers(Layer a, Layer b) {
+  std::swap(layers_[a], layers_[b]);
+  std::swap(*groupOf(a), *groupOf(b));
+  std::swap(*nameOf(a), *nameOf(b));
+}
+
 SceneModule* Stagehand::module(const std::string& name) const {
   auto it = modules_.find(name);
   return it == modules_.end() ? nullptr : it->second.get();
@@ -111,11 +137,7 @@ void Stagehand::callGroupField(const platform::GroupPtr& g, const char* field, c
 
 void Stagehand::cleanLayer(Layer l, const std::string& sceneName) {
   platform::GroupPtr old = layers_[l];
-  platform::GroupPtr sceneGroup;
-  if (l == Current) sceneGroup = currGroup_;
-  if (l == Next) sceneGroup = nextGroup_;
-  if (l == Previous) sceneGroup = prevGroup_;
-  if (l == PopUp) sceneGroup = popupGroup_;
+  const platform::GroupPtr sceneGroup = groupOf(l) ? *groupOf(l) : nullptr;
   old->removeSelf();
   callGroupField(sceneGroup, "clean",
                  "Failed to clean object '" + sceneName + "' - Please verify the localGroup.clean() function.");
@@ -163,11 +185,8 @@ platform::GroupPtr Stagehand::loadInto(Layer l, const std::string& name, const S
   if (!m) return nullptr;
   lastLoadedModule = name;
 
-  std::string layerName = l == Next ? nextName_ : l == Previous ? prevName_ : l == PopUp ? popupName_ : currName_;
-  cleanLayer(l, layerName);
-  if (l == Next) nextGroup_ = nullptr;
-  if (l == Previous) prevGroup_ = nullptr;
-  if (l == PopUp) popupGroup_ = nullptr;
+  cleanLayer(l, nameOf(l) ? *nameOf(l) : currName_);
+  if (l != Current && groupOf(l)) *groupOf(l) = nullptr;
 
   platform::GroupPtr g;
   std::string detail;

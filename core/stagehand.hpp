@@ -130,6 +130,11 @@ class Stagehand : public std::enable_shared_from_this<Stagehand> {
 
   double W() const;
   double H() const;
+  // The scene name and group kept for a scene layer (current, previous, next, pop-up); null for the others.
+  std::string* nameOf(Layer l);
+  platform::GroupPtr* groupOf(Layer l);
+  // Swaps two scene layers with their names and groups.
+  void swapLayers(Layer a, Layer b);
   // Protected call of scene code; on failure `detail` holds the error.
   static bool protect(const std::function<void()>& fn, std::string& detail);
   void cleanLayer(Layer l, const std::string& sceneName);

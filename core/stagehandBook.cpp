@@ -38,11 +38,9 @@ std::string Stagehand::getCurrBookPage() const {
 
 // Drops a layer's page and releases its module unless another layer still shows it.
 void Stagehand::clearBookLayer(Layer l) {
-  std::string& name = l == Previous ? prevName_ : l == Next ? nextName_ : currName_;
+  std::string& name = *nameOf(l);
   cleanLayer(l, name);
-  if (l == Previous) prevGroup_ = nullptr;
-  if (l == Next) nextGroup_ = nullptr;
-  if (l == Current) currGroup_ = nullptr;
+  *groupOf(l) = nullptr;
   std::string gone = name;
   name = "main";
   if (gone != "main" && gone != currName_ && gone != prevName_ && gone != nextName_ && gone != popupName_)
@@ -55,9 +53,8 @@ void Stagehand::loadBookLayer(Layer l, int page) {
   const BookPage& p = bookPages_[page - 1];
   platform::GroupPtr g = loadInto(l, p.page, p.params);
   if (!g) return;
-  if (l == Previous) prevGroup_ = g, prevName_ = p.page;
-  if (l == Next) nextGroup_ = g, nextName_ = p.page;
-  if (l == Current) currGroup_ = g, currName_ = p.page;
+  *groupOf(l) = g;
+  *nameOf(l) = p.page;
 }
 
 void Stagehand::resetBookLayers() {
@@ -148,30 +145,15 @@ bool Stagehand::changeBookPage(int n, const std::string& direction) {
   slideBook(next ? -W() : W(), [self, n, next] {
     auto s = self.lock();
     if (!s) return;
-    // The layers have slid by one width: rotate them so that each sits at its home position again.
-    if (next) {
-      s->clearBookLayer(Previous);
-      std::swap(s->layers_[Previous], s->layers_[Current]);
-      std::swap(s->prevGroup_, s->currGroup_);
-      std::swap(s->prevName_, s->currName_);
-      std::swap(s->layers_[Current], s->layers_[Next]);
-      std::swap(s->currGroup_, s->nextGroup_);
-      std::swap(s->currName_, s->nextName_);
-      s->restackLayers();
-      s->bookPage_ = n;
-      s->loadBookLayer(Next, n + 1);
-    } else {
-      s->clearBookLayer(Next);
-      std::swap(s->layers_[Next], s->layers_[Current]);
-      std::swap(s->nextGroup_, s->currGroup_);
-      std::swap(s->nextName_, s->currName_);
-      std::swap(s->layers_[Current], s->layers_[Previous]);
-      std::swap(s->currGroup_, s->prevGroup_);
-      std::swap(s->currName_, s->prevName_);
-      s->restackLayers();
-      s->bookPage_ = n;
-      s->loadBookLayer(Previous, n - 1);
-    }
+    // The layers have slid by one width: rotate them so that each sits at its home position again. The page
+    // left behind goes, and the free layer on the far side takes the page after the new one.
+    const Layer behind = next ? Previous : Next, ahead = next ? Next : Previous;
+    s->clearBookLayer(behind);
+    s->swapLayers(behind, Current);
+    s->swapLayers(Current, ahead);
+    s->restackLayers();
+    s->bookPage_ = n;
+    s->loadBookLayer(ahead, next ? n + 1 : n - 1);
     s->resetBookLayers();
     s->changing_ = false;
     s->startCurrentPage();

@@ -398,6 +398,25 @@ TEST_F(StagehandTest, BookModeTurnsPagesByCallAndBySwipe) {
   EXPECT_EQ(rig.sh().getNextScene(), "main");
   EXPECT_EQ(loaded("p1"), nullptr) << "a page that left every layer is released";
 
+  // Turning back: the page after goes, and the page before comes into the free layer.
+  EXPECT_TRUE(rig.sh().changeBookPage(2, "prev"));
+  rig.runChange();
+  EXPECT_EQ(rig.sh().getCurrScene(), "p2");
+  EXPECT_EQ(rig.sh().getPrevScene(), "p1");
+  EXPECT_EQ(rig.sh().getNextScene(), "p3");
+  EXPECT_EQ(rig.sh().getCurrBookPageNum(), 2);
+  EXPECT_EQ(rig.sh().layer(Stagehand::Previous)->x, -1280);
+  EXPECT_EQ(rig.sh().layer(Stagehand::Next)->x, 1280);
+  rig.touch(300, 360, "began");
+  rig.touch(800, 360, "moved");
+  rig.touch(800, 360, "ended");
+  rig.runChange();
+  EXPECT_EQ(rig.sh().getCurrScene(), "p1");
+  EXPECT_EQ(rig.sh().getPrevScene(), "main");
+  EXPECT_EQ(rig.sh().getNextScene(), "p2");
+  EXPECT_EQ(loaded("p3"), nullptr);
+  EXPECT_EQ(starts, 5);
+
   EXPECT_FALSE(rig.sh().goToPage(0));
   EXPECT_TRUE(alertShown("Cannot change to page lower then 1. page = 0"));
   EXPECT_TRUE(rig.sh().goToPage(1));
