@@ -11,7 +11,6 @@
 #include "core/timerManager.hpp"
 #include "core/transitionManager.hpp"
 #include "core/ui.hpp"
-#include "platform/files.hpp"
 #include "core/utility.hpp"
 #include "lists/lists.hpp"
 #include "platform/audio.hpp"
@@ -52,6 +51,11 @@ App::~App() {
   hudObj.reset();
   scrollVariable.reset();
   hScrollViewGlobal.reset();
+  horizontalscrollRecording.reset();
+  horizontalscrollWeb.reset();
+  horizontalscrollWebOffline.reset();
+  RView.reset();
+  scrollView1.reset();
   parentGateController.reset();
   timers.reset();
   tm.reset();

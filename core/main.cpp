@@ -14,7 +14,6 @@
 #include "core/timerManager.hpp"
 #include "core/transitionManager.hpp"
 #include "core/ui.hpp"
-#include "platform/files.hpp"
 #include "core/utility.hpp"
 #include "platform/files.hpp"
 #include "platform/native.hpp"

@@ -4,7 +4,6 @@
 #include <exception>
 
 #include "core/app.hpp"
-#include "platform/files.hpp"
 #include "core/utility.hpp"
 #include "platform/native.hpp"
 #include "platform/runtime.hpp"

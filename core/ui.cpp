@@ -2,7 +2,6 @@
 #include "core/ui.hpp"
 
 #include "core/app.hpp"
-#include "platform/files.hpp"
 #include "core/utility.hpp"
 #include "platform/display.hpp"
 
