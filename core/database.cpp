@@ -168,17 +168,15 @@ void Database::resetNoOfTimesAwardGiven() {
 
 bool Database::updatePrizeValue(int index, const std::string& feature, int target) {
   auto& files = app_.files();
-  int got = loadInt("GotStars.txt", 0);
-  int prev = loadInt("prevValue.txt", 0);
   if (feature == "none") {
     files.saveFile("GotStars.txt", "0");
     files.saveFile("prevValue.txt", "0");
     return false;
   }
-  int n = getNoOfTimesAwardGivenInfeature(feature);
+  const int n = getNoOfTimesAwardGivenInfeature(feature);
   if (n >= 2) return false;
-  got = loadInt("GotStars.txt", 0);
-  prev = loadInt("prevValue.txt", 0);
+  const int got = loadInt("GotStars.txt", 0);
+  const int prev = loadInt("prevValue.txt", 0);
   if (feature == "readtome" || feature == "readmyself") target = 9;
   if (got == target) {
     updateNoOfTimesAwardGivenInfeature(feature, n + 1);

@@ -2,6 +2,8 @@
 // the prize run, the purse and the award counters.
 #include <sqlite3.h>
 
+#include <algorithm>
+
 #include "core/database_db.hpp"
 #include "tests/core/core_fixture.hpp"
 
@@ -326,6 +328,10 @@ TEST_F(DatabaseTest, PrizeRunWithGarbageInItsFilesStartsOver) {
   printed.clear();
   EXPECT_FALSE(app->database->updatePrizeValue(3, "magiccolor", 3));
   EXPECT_TRUE(printedLine("\"GotStars.txt\" holds"));
+  EXPECT_EQ(std::count_if(printed.begin(), printed.end(),
+                          [](const std::string& l) { return l.find("\"GotStars.txt\" holds") != std::string::npos; }),
+            1)
+      << "each damaged file is reported once";
   EXPECT_EQ(doc("GotStars.txt"), "1");
   EXPECT_EQ(doc("prevValue.txt"), "3");
 }
