@@ -119,11 +119,10 @@ bool Stagehand::showError(const std::string& text, const std::string& detail) {
 }
 
 void Stagehand::restackLayers() {
-  // The six layers go back into the view bottom to top; anything else in the view stays above them.
-  for (int i = 0; i < kLayerCount; ++i) {
-    layers_[i]->removeSelf();
-    stagehandView->insert(static_cast<size_t>(i), layers_[i]);
-  }
+  // The six layers go back into the view bottom to top; anything else in the view stays above them. A layer is
+  // moved by inserting it, not by taking it out first: taking it out would tell everything it holds (the scene
+  // on screen, the scene being entered) that it has left the display.
+  for (int i = 0; i < kLayerCount; ++i) stagehandView->insert(static_cast<size_t>(i), layers_[i]);
 }
 
 void Stagehand::callGroupField(const platform::GroupPtr& g, const char* field, const std::string& failText) {

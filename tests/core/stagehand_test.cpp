@@ -2,9 +2,11 @@
 // app events, the pop-up layer and book mode.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <stdexcept>
 
 #include "core/stagehand.hpp"
+#include "lists/scrollView1.hpp"
 #include "platform/native.hpp"
 #include "tests/core/core_fixture.hpp"
 #include "tests/support/app_driver.hpp"
@@ -125,6 +127,38 @@ TEST_F(StagehandTest, LeavingCleansThenReleasesAndNextVisitLoadsAfresh) {
   go("a");
   ASSERT_NE(loaded("a"), nullptr);
   EXPECT_EQ(loaded("a")->creates, 1);
+}
+
+// Putting the layers back in order is no removal: what the scene on screen and the scene being entered hold is
+// told it has gone ("finalize") only when its layer is really cleaned.
+TEST_F(StagehandTest, ReorderingTheLayersRemovesNothingFromTheScenes) {
+  std::map<std::string, int> finalized;
+  std::shared_ptr<ScrollView> view;
+  const auto build = [&](TestScene& s, platform::Group& g) {
+    auto marker = rig.display().newRect(10, 10, 5, 5, &g);
+    marker->addEventListener("finalize", [&, name = s.name](platform::Event&) {
+      ++finalized[name];
+      return false;
+    });
+    if (s.name == "a") {
+      view = ScrollView1::load(*rig.app)->create({.top = 0, .bottom = 0});
+      rig.display().newRect(640, 600, 400, 1200, view.get());
+      view->addScrollBar();
+      g.insert(view);
+    }
+  };
+  scene("a", build);
+  scene("b", build);
+  go("a", "fade");
+  EXPECT_EQ(finalized["a"], 0) << "entering a scene does not tell its objects they have gone";
+  EXPECT_TRUE(view->scrollBar) << "so a scroll bar made with the scene stays";
+  ASSERT_TRUE(rig.sh().openPopUp("b"));
+  ASSERT_TRUE(rig.sh().closePopUp());
+  EXPECT_EQ(finalized["a"], 0) << "a pop-up above the scene leaves it alone";
+  EXPECT_EQ(finalized["b"], 1) << "the pop-up itself has gone";
+  go("b", "moveFromRight");
+  EXPECT_EQ(finalized["a"], 1) << "the scene left has gone, once";
+  EXPECT_EQ(finalized["b"], 1);
 }
 
 TEST_F(StagehandTest, ModuleWithoutCleanIsReleasedWithoutIt) {
