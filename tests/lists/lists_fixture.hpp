@@ -3,9 +3,6 @@
 // frames and frames stepped by hand.
 #pragma once
 
-// GCC 12 flags designated initializers that leave out fields with default values.
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
