@@ -28,6 +28,13 @@ class StagehandTest : public ::testing::Test {
     ASSERT_GT(rig.runChange(), 0);
   }
   TestScene* loaded(const std::string& name) { return rig.sh().loaded<TestScene>(name); }
+  // A horizontal swipe across the middle of the screen, and the turn (or snap back) it starts.
+  void swipe(double fromX, double toX) {
+    rig.touch(fromX, 360, "began");
+    rig.touch(toX, 360, "moved");
+    rig.touch(toX, 360, "ended");
+    rig.runChange();
+  }
   bool alertShown(const std::string& message) {
     return rig.app->native->alertShown() && rig.app->native->topAlertTitle() == "Stagehand Class - ERROR" &&
            rig.app->native->topAlertMessage() == "Stagehand ERROR: " + message;
@@ -418,16 +425,10 @@ TEST_F(StagehandTest, BookModeTurnsPagesByCallAndBySwipe) {
   EXPECT_EQ(starts, 2);
 
   // A swipe of more than a fifth of the width to the left turns forward; a short one snaps back.
-  rig.touch(900, 360, "began");
-  rig.touch(800, 360, "moved");
-  rig.touch(800, 360, "ended");
-  rig.runChange();
+  swipe(900, 800);
   EXPECT_EQ(rig.sh().getCurrScene(), "p2");
   EXPECT_EQ(rig.sh().layer(Stagehand::Current)->x, 0);
-  rig.touch(1000, 360, "began");
-  rig.touch(500, 360, "moved");
-  rig.touch(500, 360, "ended");
-  rig.runChange();
+  swipe(1000, 500);
   EXPECT_EQ(rig.sh().getCurrScene(), "p3");
   EXPECT_EQ(rig.sh().getNextScene(), "main");
   EXPECT_EQ(loaded("p1"), nullptr) << "a page that left every layer is released";
@@ -441,10 +442,7 @@ TEST_F(StagehandTest, BookModeTurnsPagesByCallAndBySwipe) {
   EXPECT_EQ(rig.sh().getCurrBookPageNum(), 2);
   EXPECT_EQ(rig.sh().layer(Stagehand::Previous)->x, -1280);
   EXPECT_EQ(rig.sh().layer(Stagehand::Next)->x, 1280);
-  rig.touch(300, 360, "began");
-  rig.touch(800, 360, "moved");
-  rig.touch(800, 360, "ended");
-  rig.runChange();
+  swipe(300, 800);
   EXPECT_EQ(rig.sh().getCurrScene(), "p1");
   EXPECT_EQ(rig.sh().getPrevScene(), "main");
   EXPECT_EQ(rig.sh().getNextScene(), "p2");
