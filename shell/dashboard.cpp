@@ -198,7 +198,12 @@ bool Dashboard::featureTap(const std::string& myName) {
   } else {
     return true;
   }
-  if (app.stagehand) app.stagehand->changeScene(scene, "fade");
+  // A scene that cannot be loaded leaves the menu where it was: it must answer taps and the back key again.
+  if (app.stagehand && !app.stagehand->changeScene(scene, "fade")) {
+    tapLock = false;
+    featureChosen = false;
+    app.animblock = false;
+  }
   return true;
 }
 

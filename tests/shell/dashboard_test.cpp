@@ -82,7 +82,7 @@ TEST_P(HomeMenuFeatures, EachButtonStartsItsChange) {
   ASSERT_TRUE(r.app().audio->isActive(jingle));
   r.tap(r.named(c.button));
   r.wait(20);
-  EXPECT_TRUE(r.app().animblock);
+  EXPECT_EQ(r.app().animblock, r.app().hasScene(c.scene));
   EXPECT_EQ(r.app().stagehand->getSceneLoading(), c.scene);
   EXPECT_EQ(r.drv->loadFile("appInfoScreen.txt"), "3");
   EXPECT_EQ(r.countEvents({"Dashboard", {{"Category", c.category}, {"Feature", c.feature}}}), 1);
@@ -104,6 +104,12 @@ TEST_P(HomeMenuFeatures, EachButtonStartsItsChange) {
     EXPECT_EQ(r.app().native->topAlertTitle(), "Stagehand Class - ERROR");
     EXPECT_NE(r.app().native->topAlertMessage().find(c.scene), std::string::npos);
     EXPECT_EQ(r.drv->scene(), "dashboard");
+    // Once the alert is answered the menu works again.
+    ASSERT_TRUE(r.app().native->pressAlertButton(1));
+    r.wait(100);
+    r.tap(r.named("dashboardReadToMe"));
+    r.wait(1000);
+    EXPECT_EQ(r.drv->scene(), "story3shot1");
   }
 }
 
