@@ -271,4 +271,42 @@ void StoryPage::restartSound(const std::string& path) {
   playSound(path);
 }
 
+bool StoryPage::rockChair(RockingChair& r, const platform::ObjectPtr& chair) {
+  stopSound(r.backSound);
+  stopSound(r.frontSound);
+  if (r.rocking) return true;
+  r.rocking = true;
+  // Drop the steps of earlier rocks that have run.
+  std::erase_if(r.steps, [](const platform::TimerPtr& t) { return !t || !t->live(); });
+  playSound(r.backSound);
+  tmTween(chair, TweenTo(800).rotation(5));
+  struct Step {
+    double at;
+    const std::string* sound;
+    std::optional<double> rotation;
+    double time;
+  };
+  const Step steps[] = {{800, &r.frontSound, -5, 800}, {1600, &r.backSound, 5, 800},
+                        {2000, nullptr, std::nullopt, 0},  {2400, &r.frontSound, -5, 800},
+                        {3200, &r.backSound, 5, 800},    {4000, &r.frontSound, 0, 300}};
+  for (const Step& st : steps) {
+    std::string next = st.sound ? *st.sound : "";
+    r.steps.push_back(pageTimer(st.at, [this, &r, chair, next, rotation = st.rotation, time = st.time] {
+      stopSound(r.backSound);
+      stopSound(r.frontSound);
+      if (!next.empty()) playSound(next);
+      if (rotation)
+        tmTween(chair, TweenTo(time).rotation(*rotation));
+      else
+        r.rocking = false;
+    }));
+  }
+  return true;
+}
+
+void StoryPage::stopChair(RockingChair& r) {
+  for (auto& t : r.steps) cancel(t);
+  r.steps.clear();
+}
+
 }  // namespace dawnling

@@ -158,6 +158,17 @@ class StoryPage : public SceneModule, public StoryPageLink {
   void stopSound(const std::string& path);
   void playSound(const std::string& path);
 
+  // A rocking chair: a tap tips it back and forth for four seconds with its creaks; a tap while it rocks only
+  // stops the creak. Every step timer is kept, so each way out can cancel them all (two rocks may overlap).
+  struct RockingChair {
+    std::string backSound, frontSound;
+    bool rocking = false;
+    std::vector<platform::TimerPtr> steps;
+  };
+  bool rockChair(RockingChair& r, const platform::ObjectPtr& chair);
+  // Cancels every pending step.
+  void stopChair(RockingChair& r);
+
   // The text group's slides (state 1 up, state 2 down).
   void slideText(int state);
   double textHiddenY() const;

@@ -70,19 +70,23 @@ PageRecord Story3shot1::pageRecord() {
   return r;
 }
 
-Story3shot1::Story3shot1(App& app) : StoryPage(app, pageRecord()) {}
+Story3shot1::Story3shot1(App& app) : StoryPage(app, pageRecord()) {
+  rocker.backSound = kChairBack;
+  rocker.frontSound = kChairFront;
+}
 
 Story3shot1::~Story3shot1() {
-  for (auto& t : chairSteps) cancel(t);
+  stopChair(rocker);
   cancel(birdFunTimer);
 }
 
 void Story3shot1::buildScenery() {
   auto& display = a().display();
-  stoolBusy = rocking = birdFlying = false;
+  stoolBusy = birdFlying = false;
+  rocker.rocking = false;
   birdAngle = 180;
   birdSteps = 0;
-  chairSteps.clear();
+  rocker.steps.clear();
   transition1.reset();
   transition2.reset();
   birdFunTimer.reset();
@@ -175,7 +179,7 @@ void Story3shot1::addActivities() {
         return true;
       },
       {ball});
-  addActivity("chair", [this](platform::Event&) { return chairFun(); }, {chair});
+  addActivity("chair", [this](platform::Event&) { return rockChair(rocker, chair); }, {chair});
   addActivity("stool", [this](platform::Event&) { return stoolFun(); }, {stool});
   addActivity("bird", [this](platform::Event&) { return birdFun(); }, {birdArea});
   addActivity("carpet", [this](platform::Event& e) { return carpetFun(e); }, {carpetAreaA, carpetAreaB});
@@ -302,8 +306,7 @@ void Story3shot1::myTipRelease() {
 void Story3shot1::pageCleanUp() { cancel(birdFunTimer); }
 
 void Story3shot1::pageClean() {
-  for (auto& t : chairSteps) cancel(t);
-  chairSteps.clear();
+  stopChair(rocker);
 }
 
 // --- Activities ---
@@ -361,35 +364,6 @@ bool Story3shot1::watchFun() {
     clockClosed->isVisible = true;
     clockOpen->isVisible = false;
   });
-  return true;
-}
-
-void Story3shot1::chairStep(double at, const char* soundName, std::optional<double> rotation, double time) {
-  std::string next = soundName ? soundName : "";
-  chairSteps.push_back(pageTimer(at, [this, next, rotation, time] {
-    stopSound(kChairBack);
-    stopSound(kChairFront);
-    if (!next.empty()) playSound(next);
-    if (rotation) tmTween(chair, TweenTo(time).rotation(*rotation));
-    else rocking = false;
-  }));
-}
-
-bool Story3shot1::chairFun() {
-  stopSound(kChairBack);
-  stopSound(kChairFront);
-  if (rocking) return true;
-  rocking = true;
-  // Drop the steps of earlier rocks that have run.
-  std::erase_if(chairSteps, [](const platform::TimerPtr& t) { return !t || !t->live(); });
-  playSound(kChairBack);
-  tmTween(chair, TweenTo(800).rotation(5));
-  chairStep(800, kChairFront, -5, 800);
-  chairStep(1600, kChairBack, 5, 800);
-  chairStep(2000, nullptr, std::nullopt, 0);
-  chairStep(2400, kChairFront, -5, 800);
-  chairStep(3200, kChairBack, 5, 800);
-  chairStep(4000, kChairFront, 0, 300);
   return true;
 }
 

@@ -39,12 +39,10 @@ class Story3shot1 : public StoryPage, public Story3shot1Link {
 
   // Page state beyond the engine's.
   bool stoolBusy = false;
-  bool rocking = false;
   bool birdFlying = false;
   double birdAngle = 180;
   int birdSteps = 0;
-  // Every step timer of the rocking chair still pending (two rocks may overlap).
-  std::vector<platform::TimerPtr> chairSteps;
+  RockingChair rocker;
 
  protected:
   void buildScenery() override;
@@ -67,13 +65,11 @@ class Story3shot1 : public StoryPage, public Story3shot1Link {
   bool kidsFun(platform::Event& e);
   bool lampFun();
   bool watchFun();
-  bool chairFun();
   bool stoolFun();
   bool birdFun();
   void birdFliesIn();
   bool carpetFun(platform::Event& e);
   bool windowFun();
-  void chairStep(double at, const char* sound, std::optional<double> rotation, double time);
 };
 
 }  // namespace dawnling

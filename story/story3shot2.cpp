@@ -52,7 +52,10 @@ PageRecord Story3shot2::pageRecord() {
   return r;
 }
 
-Story3shot2::Story3shot2(App& app) : StoryPage(app, pageRecord()) {}
+Story3shot2::Story3shot2(App& app) : StoryPage(app, pageRecord()) {
+  rocker.backSound = kChairBack;
+  rocker.frontSound = kChairFront;
+}
 
 Story3shot2::~Story3shot2() {
   pageClean();
@@ -93,8 +96,8 @@ void Story3shot2::buildScenery() {
   auto& display = a().display();
   auto& files = a().files();
   if (files.loadFile("downloaded.txt") == "empty") files.saveFile("downloaded.txt", "0");
-  rocking = false;
-  chairSteps.clear();
+  rocker.rocking = false;
+  rocker.steps.clear();
   yawnTimer.reset();
   wordYawnTimer.reset();
   removeOwnBodies();
@@ -182,7 +185,7 @@ void Story3shot2::addActivities() {
   addActivity("jump", [this](platform::Event&) { return milaJump(); },
               {seatedHeadArea, seatedBodyArea, jumpingHeadArea, jumpingBodyArea});
   addActivity("pillow", [this](platform::Event&) { return pillowBounce(); }, {pillow});
-  addActivity("chair", [this](platform::Event&) { return chairFun(); }, {chair});
+  addActivity("chair", [this](platform::Event&) { return rockChair(rocker, chair); }, {chair});
   addActivity("sheet", [this](platform::Event&) { return bedSheetTap(); }, {sheetAreaA, sheetAreaB});
 }
 
@@ -232,8 +235,7 @@ void Story3shot2::pageCleanUp() {
 }
 
 void Story3shot2::pageClean() {
-  for (auto& t : chairSteps) cancel(t);
-  chairSteps.clear();
+  stopChair(rocker);
 }
 
 // --- Activities ---
@@ -299,36 +301,6 @@ bool Story3shot2::bedSheetTap() {
     bedSheet->setSequence("anim");
     bedSheet->play();
   }
-  return true;
-}
-
-void Story3shot2::chairStep(double at, const char* soundName, std::optional<double> rotation, double time) {
-  std::string next = soundName ? soundName : "";
-  chairSteps.push_back(pageTimer(at, [this, next, rotation, time] {
-    stopSound(kChairBack);
-    stopSound(kChairFront);
-    if (!next.empty()) playSound(next);
-    if (rotation)
-      tmTween(chair, TweenTo(time).rotation(*rotation));
-    else
-      rocking = false;
-  }));
-}
-
-bool Story3shot2::chairFun() {
-  stopSound(kChairBack);
-  stopSound(kChairFront);
-  if (rocking) return true;
-  rocking = true;
-  std::erase_if(chairSteps, [](const platform::TimerPtr& t) { return !t || !t->live(); });
-  playSound(kChairBack);
-  tmTween(chair, TweenTo(800).rotation(5));
-  chairStep(800, kChairFront, -5, 800);
-  chairStep(1600, kChairBack, 5, 800);
-  chairStep(2000, nullptr, std::nullopt, 0);
-  chairStep(2400, kChairFront, -5, 800);
-  chairStep(3200, kChairBack, 5, 800);
-  chairStep(4000, kChairFront, 0, 300);
   return true;
 }
 

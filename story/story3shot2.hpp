@@ -32,9 +32,7 @@ class Story3shot2 : public StoryPage {
   platform::TweenPtr& trans2() { return trans; }
 
   // Page state beyond the engine's.
-  bool rocking = false;
-  // Every step timer of the rocking chair still pending (two rocks may overlap).
-  std::vector<platform::TimerPtr> chairSteps;
+  RockingChair rocker;
   platform::TimerPtr yawnTimer, wordYawnTimer;
 
   static constexpr const char* kBall = "audio/shot1/Sfx_Ball";
@@ -69,8 +67,6 @@ class Story3shot2 : public StoryPage {
   bool milaJump();
   bool pillowBounce();
   bool bedSheetTap();
-  bool chairFun();
-  void chairStep(double at, const char* sound, std::optional<double> rotation, double time);
 };
 
 }  // namespace dawnling

@@ -111,11 +111,11 @@ TEST(Page1Activities, EachTapDoesWhatThePagePromises) {
       {"and unfolds", [&] { return page->carpetAreaB; }, 50,
        [&] { return page->carpet->sequence() == "normal" && page->carpetAreaA->isVisible; }},
       {"the rocking chair tips back", [&] { return page->chair; }, 780,
-       [&] { return page->rocking && page->chair->rotation > 4.5 && page->chair->rotation <= 5; }},
+       [&] { return page->rocker.rocking && page->chair->rotation > 4.5 && page->chair->rotation <= 5; }},
       {"and rocks on its steps", [&] { return platform::ObjectPtr(); }, 800,
        [&] { return page->chair->rotation < -4.5; }},
       {"and comes to rest", [&] { return platform::ObjectPtr(); }, 2800,
-       [&] { return page->chair->rotation == 0 && !page->rocking; }},
+       [&] { return page->chair->rotation == 0 && !page->rocker.rocking; }},
       {"the bird flies its circle", [&] { return page->birdArea; }, 1000,
        [&] { return page->birdFlying && page->bird->sequence() == "anim"; }},
       {"and sits down on its perch again", [&] { return platform::ObjectPtr(); }, 3000,
@@ -135,13 +135,13 @@ TEST(Page1Activities, TheChairTappedTwiceRocksOnceAndAgainAfterTwoSeconds) {
   s.run.tapOn(page->chair);
   s.run.driver().wait(500);
   s.run.tapOn(page->chair);  // within 2000 ms: only the sounds stop
-  EXPECT_EQ(page->chairSteps.size(), 6u);
+  EXPECT_EQ(page->rocker.steps.size(), 6u);
   s.run.driver().wait(1700);
-  EXPECT_FALSE(page->rocking);
+  EXPECT_FALSE(page->rocker.rocking);
   s.run.tapOn(page->chair);  // a new rock while the first one's last steps still run
-  EXPECT_TRUE(page->rocking);
+  EXPECT_TRUE(page->rocker.rocking);
   size_t live = 0;
-  for (auto& t : page->chairSteps) live += t && t->live() ? 1 : 0;
+  for (auto& t : page->rocker.steps) live += t && t->live() ? 1 : 0;
   EXPECT_EQ(live, 6u + 3u) << "the new rock's six steps and the first rock's last three";
 }
 

@@ -148,11 +148,11 @@ TEST_F(Page2Activities, TheChairRocksOnceWithinTwoSecondsAndAgainAfter) {
   EXPECT_NEAR(p->chair->rotation, -5, 0.3) << "the rock goes on";
   run.at(2100);  // past 2000 ms: a new rock starts while the first one's steps go on
   run.tapOn(p->chair);
-  EXPECT_TRUE(p->rocking);
+  EXPECT_TRUE(p->rocker.rocking);
   EXPECT_TRUE(run.playing(ogg(Story3shot2::kChairBack)));
   run.at(8000);
   EXPECT_NEAR(p->chair->rotation, 0, 0.3) << "both rocks end upright";
-  EXPECT_FALSE(p->rocking);
+  EXPECT_FALSE(p->rocker.rocking);
 }
 
 TEST(Page2Tips, EachModeHasItsTour) {

@@ -210,8 +210,8 @@ TEST(PageEngine, TheReadModeSwitchCancelsTheChairsStepsAndRebuildsThePageInReadT
   ASSERT_NE(page, nullptr);
   run.at(1000);
   run.tapOn(page->chair);
-  ASSERT_TRUE(page->rocking);
-  std::vector<platform::TimerPtr> steps = page->chairSteps;
+  ASSERT_TRUE(page->rocker.rocking);
+  std::vector<platform::TimerPtr> steps = page->rocker.steps;
   ASSERT_EQ(steps.size(), 6u);
   // The switch's way: the other mode saved, clean1, then the same page again.
   ASSERT_TRUE(run.driver().tap("hudMainBtn"));
