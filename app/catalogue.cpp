@@ -1,0 +1,19 @@
+// The scene catalogue of the whole app, filled folder by folder.
+#include "app/catalogue.hpp"
+
+#include "core/app.hpp"
+#include "lists/lists.hpp"
+#include "shell/alert.hpp"
+#include "shell/hud.hpp"
+#include "story/storyPages.hpp"
+
+namespace dawnling {
+
+void installModules(App& app) {
+  installHud(app);
+  lists::install(app);
+  installAlert(app);
+  installStory(app);
+}
+
+}  // namespace dawnling
