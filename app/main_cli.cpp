@@ -12,6 +12,7 @@
 
 #include "app/catalogue.hpp"
 #include "core/app.hpp"
+#include "core/stagehand.hpp"
 #include "platform/host.hpp"
 #include "platform/native.hpp"
 #include "platform/runtime.hpp"
@@ -124,6 +125,9 @@ int runDawnling(const CommandLine& cl, const std::function<void(App&)>& install)
       if (!cl.script.empty()) {
         platform::ScriptRunner script(runtime, &host);
         script.sceneName = [&app] { return app.currentScene(); };
+        script.changeScene = [&app](const std::string& name) {
+          if (app.stagehand) app.stagehand->changeScene(name, "fade");
+        };
         if (cl.headless) {
           if (!script.runFile(cl.script)) status = 1;
         } else if (script.startFile(cl.script, [&](int failures) {
