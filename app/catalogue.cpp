@@ -2,6 +2,7 @@
 #include "app/catalogue.hpp"
 
 #include "core/app.hpp"
+#include "games/basketballScenes.hpp"
 #include "lists/lists.hpp"
 #include "shell/alert.hpp"
 #include "shell/hud.hpp"
@@ -14,6 +15,7 @@ void installModules(App& app) {
   lists::install(app);
   installAlert(app);
   installStory(app);
+  installBasketball(app);
 }
 
 }  // namespace dawnling

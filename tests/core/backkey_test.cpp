@@ -15,7 +15,8 @@ class BackKeyTest : public CoreTest {
     registerScene<FakeHome>("dashboard");
     for (const char* s : {"basketGameLevel", "matchThemUpLevel", "aboutus", "weeklyAward"})
       registerScene<FakeHomeward>(s);
-    registerScene<FakeScene>("varivozad");
+    registerScene<FakeScene>("feedbackForm");
+    registerScene<FakeTidyFirst>("varivozad");
     for (int n = 1; n <= 10; ++n) registerScene<FakePage>("story3shot" + std::to_string(n));
     registerScene<FakeBasketball>("basketballgame");
     registerScene<FakeMatch>("matchThemUp");
@@ -321,11 +322,19 @@ TEST_F(BackKeyTest, APopupGoneWithItsSceneCountsAsClosed) {
 }
 
 TEST_F(BackKeyTest, OtherScenesLeaveWithoutACleanUp) {
+  goTo("feedbackForm");
+  back();
+  EXPECT_EQ(current(), "dashboard");
+  EXPECT_TRUE(sceneCalls().empty() || sceneCalls()[0] == "feedbackForm.clean");
+  EXPECT_FALSE(called("feedbackForm.clean1"));
+}
+
+TEST_F(BackKeyTest, TheFirstBasketballSceneIsTidiedUpBeforeItLeavesForHome) {
   goTo("varivozad");
   back();
   EXPECT_EQ(current(), "dashboard");
-  EXPECT_TRUE(sceneCalls().empty() || sceneCalls()[0] == "varivozad.clean");
-  EXPECT_FALSE(called("varivozad.clean1"));
+  ASSERT_FALSE(sceneCalls().empty());
+  EXPECT_EQ(sceneCalls()[0], "varivozad.clean1") << "its clock, hoop and contacts stop before the change";
 }
 
 TEST_F(BackKeyTest, NothingHappensWhileASceneChangeRuns) {

@@ -190,6 +190,15 @@ struct FakeStory1 : FakePage {
   int tips = 0;
 };
 
+// A scene that tidies itself up before the default way home (the first basketball scene).
+struct FakeTidyFirst : FakeScene {
+  using FakeScene::FakeScene;
+  void backKey() override {
+    clean1();
+    app.utility->leavePage(nullptr);
+  }
+};
+
 // A screen whose back key goes straight home (pickers, about, weekly award, avatar).
 struct FakeHomeward : FakeScene {
   using FakeScene::FakeScene;
