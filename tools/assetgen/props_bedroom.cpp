@@ -23,15 +23,6 @@ void circlePath(cairo_t* cr, double x, double y, double r) {
     cairo_arc(cr, x, y, r, 0, 2 * M_PI);
 }
 
-void ellipsePath(cairo_t* cr, double cx, double cy, double rx, double ry) {
-    cairo_save(cr);
-    cairo_translate(cr, cx, cy);
-    cairo_scale(cr, rx, ry);
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-    cairo_restore(cr);
-}
-
 void outlined(cairo_t* cr, const Colour& fill, double lw = 3) { fillFlat(cr, fill, kEdge, lw); }
 
 void linearFill(cairo_t* cr, double y0, double y1, const Colour& top, const Colour& bottom) {
