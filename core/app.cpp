@@ -12,6 +12,7 @@
 #include "core/transitionManager.hpp"
 #include "core/ui.hpp"
 #include "core/utility.hpp"
+#include "games/basketballScenes.hpp"
 #include "games/games.hpp"
 #include "lists/lists.hpp"
 #include "platform/audio.hpp"
@@ -106,6 +107,7 @@ void App::installModules() {
   installAlert(*this);
   installStory(*this);
   installGames(*this);
+  installBasketball(*this);
 }
 
 void App::start() {

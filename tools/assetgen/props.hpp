@@ -20,11 +20,10 @@ using PropKinds = std::map<std::string, PropFn>;
 
 // The kinds of page 1's bedroom.
 const PropKinds& bedroomProps();
+// The kinds of the basketball game.
+const PropKinds& gameProps();
 // The kinds of the memory card game and the game mode pickers.
 const PropKinds& cardGameProps();
-
-// An ellipse (or circle) centred on (cx, cy) as a new sub-path.
-void ellipsePath(cairo_t* cr, double cx, double cy, double rx, double ry);
 
 // Draws the prop named by kind=; throws DescError for an unknown kind.
 void drawProp(cairo_t* cr, const Fields& f, double x, double y, double w, double h, int frame, int frames);

@@ -13,8 +13,6 @@ namespace {
 
 const Colour kInk = {0.23, 0.2, 0.35, 1};
 
-void oval(cairo_t* cr, double cx, double cy, double rx, double ry) { ellipsePath(cr, cx, cy, rx, ry); }
-
 void poly(cairo_t* cr, std::initializer_list<double> xy) {
     auto it = xy.begin();
     cairo_new_sub_path(cr);
@@ -60,15 +58,15 @@ void biscuitsAndCookies(cairo_t* cr) {
     ink(cr, "#E8C07A");
     for (double dx : {4.0, 17.0, 30.0})
         for (double dy : {-6.0, 7.0, 20.0}) {
-            oval(cr, dx, dy, 2.2, 2.2);
+            ellipsePath(cr, dx, dy, 2.2, 2.2);
             setSource(cr, colour("#B8834A"));
             cairo_fill(cr);
         }
-    oval(cr, -16, 4, 30, 30);
+    ellipsePath(cr, -16, 4, 30, 30);
     ink(cr, "#D9A066");
     const double chips[][2] = {{-26, -8}, {-10, -12}, {-20, 12}, {-4, 10}, {-14, 0}, {0, 24}, {-30, 20}};
     for (auto& c : chips) {
-        oval(cr, c[0], c[1], 3.8, 3.2);
+        ellipsePath(cr, c[0], c[1], 3.8, 3.2);
         setSource(cr, colour("#5B3A29"));
         cairo_fill(cr);
     }
@@ -76,15 +74,15 @@ void biscuitsAndCookies(cairo_t* cr) {
 
 void boiledEgg(cairo_t* cr) {
     for (double cx : {-20.0, 20.0}) {
-        oval(cr, cx, 4, 20, 27);
+        ellipsePath(cr, cx, 4, 20, 27);
         ink(cr, "white");
-        oval(cr, cx, 8, 10.5, 10.5);
+        ellipsePath(cr, cx, 8, 10.5, 10.5);
         ink(cr, "#FFC93C", 2.5);
-        oval(cr, cx - 3, 5, 3.5, 3);
+        ellipsePath(cr, cx - 3, 5, 3.5, 3);
         setSource(cr, colour("#FFE89A"));
         cairo_fill(cr);
     }
-    oval(cr, 0, 34, 42, 5);
+    ellipsePath(cr, 0, 34, 42, 5);
     setSource(cr, colour("black").alpha(0.12));
     cairo_fill(cr);
 }
@@ -110,7 +108,7 @@ void burger(cairo_t* cr) {
     ink(cr, "#F2A950");
     const double seeds[][2] = {{-20, -22}, {-4, -28}, {12, -24}, {24, -14}, {-28, -12}, {4, -16}};
     for (auto& s : seeds) {
-        oval(cr, s[0], s[1], 3, 1.8);
+        ellipsePath(cr, s[0], s[1], 3, 1.8);
         setSource(cr, colour("#FFF4DC"));
         cairo_fill(cr);
     }
@@ -134,12 +132,12 @@ void cake(cairo_t* cr) {
     for (int i = 0; i <= 6; ++i) cairo_line_to(cr, 40 - i * 12.6, i % 2 ? 6 : 0);
     cairo_close_path(cr);
     ink(cr, "white", 2.5);
-    oval(cr, 4, -20, 8, 8);
+    ellipsePath(cr, 4, -20, 8, 8);
     ink(cr, "#E84545", 2.5);
     cairo_move_to(cr, 6, -27);
     cairo_curve_to(cr, 8, -34, 14, -38, 18, -38);
     strokeLine(cr, colour("#3FAE5A"), 2.5);
-    oval(cr, 1, -22, 2.2, 2);
+    ellipsePath(cr, 1, -22, 2.2, 2);
     setSource(cr, colour("white").alpha(0.8));
     cairo_fill(cr);
 }
@@ -148,7 +146,7 @@ void fruits(cairo_t* cr) {
     // Grapes behind, the banana across, the apple in front.
     const double grapes[][2] = {{20, -22}, {30, -18}, {24, -10}, {34, -6}, {16, -4}, {26, 2}, {30, 12}};
     for (auto& g : grapes) {
-        oval(cr, g[0], g[1], 7, 7);
+        ellipsePath(cr, g[0], g[1], 7, 7);
         ink(cr, "#9B6BD6", 2);
     }
     cairo_move_to(cr, 22, -30);
@@ -160,9 +158,9 @@ void fruits(cairo_t* cr) {
     cairo_curve_to(cr, 26, 14, -22, 10, -34, -16);
     cairo_close_path(cr);
     ink(cr, "#FFD93C", 2.5);
-    oval(cr, -14, 16, 20, 19);
+    ellipsePath(cr, -14, 16, 20, 19);
     ink(cr, "#E84545");
-    oval(cr, -20, 10, 4, 6);
+    ellipsePath(cr, -20, 10, 4, 6);
     setSource(cr, colour("white").alpha(0.55));
     cairo_fill(cr);
     cairo_move_to(cr, -14, -2);
@@ -191,7 +189,7 @@ void mufins(cairo_t* cr) {
     ink(cr, "#B8743A");
     const double berries[][2] = {{-16, -18}, {4, -26}, {18, -12}, {-4, -8}, {-24, -4}};
     for (auto& b : berries) {
-        oval(cr, b[0], b[1], 4.5, 4.5);
+        ellipsePath(cr, b[0], b[1], 4.5, 4.5);
         ink(cr, "#4B5BC8", 1.5);
     }
 }
@@ -210,16 +208,16 @@ void noodles(cairo_t* cr) {
     strokeLine(cr, colour("#F2C94C"), 4);
     bowl(cr, 42, 0, "#FF6F61");
     for (double x : {-24.0, 0.0, 24.0}) {
-        oval(cr, x, 18, 4, 4);
+        ellipsePath(cr, x, 18, 4, 4);
         setSource(cr, colour("white").alpha(0.8));
         cairo_fill(cr);
     }
-    oval(cr, 0, 0, 42, 6);
+    ellipsePath(cr, 0, 0, 42, 6);
     ink(cr, "#F2C94C", 2.5);
 }
 
 void panCake(cairo_t* cr) {
-    oval(cr, 0, 32, 44, 8);
+    ellipsePath(cr, 0, 32, 44, 8);
     ink(cr, "white", 2.5);
     for (int i = 0; i < 3; ++i) {
         const double y = 22 - i * 13;
@@ -241,9 +239,9 @@ void panCake(cairo_t* cr) {
 }
 
 void pasta(cairo_t* cr) {
-    oval(cr, 0, 14, 46, 22);
+    ellipsePath(cr, 0, 14, 46, 22);
     ink(cr, "white");
-    oval(cr, 0, 14, 36, 16);
+    ellipsePath(cr, 0, 14, 36, 16);
     setSource(cr, colour("#7EC8F0").alpha(0.35));
     cairo_fill(cr);
     for (int i = 0; i < 6; ++i) {
@@ -251,14 +249,14 @@ void pasta(cairo_t* cr) {
         cairo_arc(cr, -6 + (i % 3) * 6, 4 + (i / 3) * 4, 10 + i * 3, M_PI * 0.9, M_PI * 2.1);
     }
     strokeLine(cr, colour("#F2C94C"), 3.5);
-    oval(cr, 0, 2, 18, 8);
+    ellipsePath(cr, 0, 2, 18, 8);
     setSource(cr, colour("#E84545").alpha(0.9));
     cairo_fill(cr);
     for (double x : {-10.0, 10.0}) {
-        oval(cr, x, -2, 8, 8);
+        ellipsePath(cr, x, -2, 8, 8);
         ink(cr, "#8A4A2A", 2);
     }
-    oval(cr, 2, -10, 5, 2.5);
+    ellipsePath(cr, 2, -10, 5, 2.5);
     ink(cr, "#3FAE5A", 1.5);
 }
 
@@ -269,12 +267,12 @@ void pizza(cairo_t* cr) {
     ink(cr, "#D9903C");
     const double pepperoni[][2] = {{-16, -14}, {12, -16}, {-2, 4}, {4, 22}};
     for (auto& p : pepperoni) {
-        oval(cr, p[0], p[1], 7, 7);
+        ellipsePath(cr, p[0], p[1], 7, 7);
         ink(cr, "#E84545", 2);
     }
     const double herbs[][2] = {{-24, -22}, {22, -4}, {-8, 12}, {14, 8}};
     for (auto& h : herbs) {
-        oval(cr, h[0], h[1], 3, 1.6);
+        ellipsePath(cr, h[0], h[1], 3, 1.6);
         setSource(cr, colour("#3FAE5A"));
         cairo_fill(cr);
     }
@@ -304,17 +302,17 @@ void vegSalad(cairo_t* cr) {
         cairo_save(cr);
         cairo_translate(cr, l[0], l[1]);
         cairo_rotate(cr, l[2] * M_PI / 180);
-        oval(cr, 0, 0, 11, 17);
+        ellipsePath(cr, 0, 0, 11, 17);
         ink(cr, "#6CC04A", 2.5);
         cairo_restore(cr);
     }
     for (double x : {-14.0, 16.0}) {
-        oval(cr, x, -4, 8, 8);
+        ellipsePath(cr, x, -4, 8, 8);
         ink(cr, "#E84545", 2);
     }
-    oval(cr, 2, -2, 7, 7);
+    ellipsePath(cr, 2, -2, 7, 7);
     ink(cr, "#A8E6CF", 2);
-    oval(cr, 2, -2, 3, 3);
+    ellipsePath(cr, 2, -2, 3, 3);
     setSource(cr, colour("#3FAE5A"));
     cairo_fill(cr);
     cairo_move_to(cr, -28, -18);
@@ -363,12 +361,12 @@ void foodCard(cairo_t* cr, const Fields& f, double x, double y, double w, double
 void milaFace(cairo_t* cr) {
     const Colour hair = colour("#E8743B"), skin = colour("#F8CFA8");
     for (double s : {-1.0, 1.0}) {
-        oval(cr, 38 * s, 6, 12, 16);
+        ellipsePath(cr, 38 * s, 6, 12, 16);
         ink(cr, hair);
-        oval(cr, 34 * s, -12, 6, 6);
+        ellipsePath(cr, 34 * s, -12, 6, 6);
         ink(cr, "#E8508A", 2.4);
     }
-    oval(cr, 0, 4, 34, 34);
+    ellipsePath(cr, 0, 4, 34, 34);
     ink(cr, skin);
     cairo_new_sub_path(cr);
     cairo_move_to(cr, -34, 2);
@@ -379,13 +377,13 @@ void milaFace(cairo_t* cr) {
     cairo_close_path(cr);
     ink(cr, hair);
     for (double s : {-1.0, 1.0}) {
-        oval(cr, 12 * s, 4, 3.5, 4.5);
+        ellipsePath(cr, 12 * s, 4, 3.5, 4.5);
         setSource(cr, kInk);
         cairo_fill(cr);
-        oval(cr, 12 * s + 1, 2.5, 1.5, 1.5);
+        ellipsePath(cr, 12 * s + 1, 2.5, 1.5, 1.5);
         setSource(cr, colour("white"));
         cairo_fill(cr);
-        oval(cr, 20 * s, 14, 5, 3);
+        ellipsePath(cr, 20 * s, 14, 5, 3);
         setSource(cr, colour("#FF8A80").alpha(0.65));
         cairo_fill(cr);
     }
@@ -399,7 +397,7 @@ void cardBack(cairo_t* cr, const Fields&, double x, double y, double w, double h
     cardShape(cr, colour("#E8508A"), colour("#FFB6CB"));
     for (int r = 0; r < 4; ++r)
         for (int c = 0; c < 3; ++c) drawIcon(cr, "heart", 38 + c * 37, 36 + r * 30, 14, colour("white").alpha(0.6), colour("white").alpha(0));
-    oval(cr, 75, 82, 44, 44);
+    ellipsePath(cr, 75, 82, 44, 44);
     ink(cr, "#FFFDF6", 3);
     cairo_save(cr);
     cairo_translate(cr, 75, 84);
@@ -412,7 +410,7 @@ void cardBack(cairo_t* cr, const Fields&, double x, double y, double w, double h
 // with food showing in the top tier.
 void tiffinDrawing(cairo_t* cr, const Colour& band, bool open, bool withFood) {
     const Colour steel = colour("#D8DEEA"), steelDark = colour("#AEB6C8");
-    oval(cr, 100, 186, 70, 9);
+    ellipsePath(cr, 100, 186, 70, 9);
     setSource(cr, colour("black").alpha(0.14));
     cairo_fill(cr);
     // The side clips and the carry frame.
@@ -446,7 +444,7 @@ void tiffinDrawing(cairo_t* cr, const Colour& band, bool open, bool withFood) {
             cairo_restore(cr);
             cairo_restore(cr);
         }
-        oval(cr, 100, 86, 60, 9);
+        ellipsePath(cr, 100, 86, 60, 9);
         ink(cr, steelDark.shade(-0.2), 2.5);
         // The lid, lifted and leaning on the right.
         cairo_save(cr);
@@ -454,7 +452,7 @@ void tiffinDrawing(cairo_t* cr, const Colour& band, bool open, bool withFood) {
         cairo_rotate(cr, 0.5);
         roundedRect(cr, -50, -10, 100, 22, 10);
         ink(cr, steel);
-        oval(cr, 0, -12, 12, 6);
+        ellipsePath(cr, 0, -12, 12, 6);
         ink(cr, band, 2.5);
         cairo_restore(cr);
     } else {
@@ -463,7 +461,7 @@ void tiffinDrawing(cairo_t* cr, const Colour& band, bool open, bool withFood) {
         cairo_curve_to(cr, 40, 60, 160, 60, 162, 86);
         cairo_close_path(cr);
         ink(cr, steel);
-        oval(cr, 100, 64, 12, 6);
+        ellipsePath(cr, 100, 64, 12, 6);
         ink(cr, band, 2.5);
         cairo_new_sub_path(cr);
         cairo_arc(cr, 100, 70, 40, M_PI * 1.1, M_PI * 1.9);
@@ -512,7 +510,7 @@ void pickerRoom(cairo_t* cr, const Fields& f, double, double, double, double, in
     cairo_fill(cr);
     cairo_pattern_destroy(g);
     for (int i = 0; i < 9; ++i) {
-        oval(cr, 80 + i * 150, 250 + (i % 2) * 120, 30, 30);
+        ellipsePath(cr, 80 + i * 150, 250 + (i % 2) * 120, 30, 30);
         setSource(cr, colour("white").alpha(0.45));
         cairo_fill(cr);
     }
@@ -559,7 +557,7 @@ void cardTable(cairo_t* cr, const Fields&, double, double, double, double, int, 
     softShadow(cr, 0, 4, 6);
     roundedRect(cr, 370, 100, 680, 540, 40);
     ink(cr, colour("#FFFDF6").alpha(0.85), 3);
-    oval(cr, 225, 520, 150, 46);
+    ellipsePath(cr, 225, 520, 150, 46);
     ink(cr, "#A8E6CF", 3);
     roundedRect(cr, 530, 4, 220, 54, 27);
     ink(cr, "#3E8ED8", 3);
@@ -622,9 +620,9 @@ void helpPage(cairo_t* cr, const Fields& f, double x, double y, double w, double
 void pickerBall(cairo_t* cr, const Fields& f, double x, double y, double w, double h, int, int) {
     fitCell(cr, x, y, w, h, 200, 200);
     const Colour fill = colour(f.get("fill", "orange"));
-    oval(cr, 100, 100, 94, 94);
+    ellipsePath(cr, 100, 100, 94, 94);
     fillSoft(cr, fill, 0, true);
-    oval(cr, 100, 100, 94, 94);
+    ellipsePath(cr, 100, 100, 94, 94);
     strokeLine(cr, kInk, 4);
     cairo_move_to(cr, 6, 100);
     cairo_line_to(cr, 194, 100);
