@@ -3,6 +3,7 @@
 
 #include "core/app.hpp"
 #include "games/basketballScenes.hpp"
+#include "games/games.hpp"
 #include "lists/lists.hpp"
 #include "shell/alert.hpp"
 #include "shell/hud.hpp"
@@ -15,6 +16,7 @@ void installModules(App& app) {
   lists::install(app);
   installAlert(app);
   installStory(app);
+  installGames(app);
   installBasketball(app);
 }
 
