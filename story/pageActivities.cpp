@@ -54,7 +54,7 @@ std::shared_ptr<platform::Circle> StoryPage::tapCircle(double x, double y, doubl
 std::shared_ptr<platform::Sprite> StoryPage::sprite(const std::string& file, int cols, int rows, int frames,
                                                     std::vector<platform::SequenceData> sequences, double x,
                                                     double y, platform::Group* parent) {
-  const std::string path = record_.artFolder + "/" + file;
+  const std::string path = file.rfind("art/", 0) == 0 ? file : record_.artFolder + "/" + file;
   platform::SheetPtr sheet = app.utility ? app.utility->SPRITESHEET(path, cols, rows, frames) : nullptr;
   // A missing sheet still gives a sprite whose sequences run (and draw nothing).
   if (!sheet) sheet = app.display().newImageSheet(path, {0, 0, frames});
@@ -317,6 +317,27 @@ bool StoryPage::rockChair(RockingChair& r, const platform::ObjectPtr& chair) {
       else
         r.rocking = false;
     }));
+  }
+  return true;
+}
+
+bool StoryPage::rollBlind(const std::shared_ptr<platform::Sprite>& blind, const std::string& downSound,
+                          const std::string& upSound) {
+  if (!blind) return true;
+  if (blind->sequence() == "first") {
+    restartSound(downSound);
+    blind->setSequence("anim");
+    blind->play();
+  } else if (blind->sequence() == "anim") {
+    restartSound(upSound);
+    blind->setSequence("fifth");
+    std::weak_ptr<platform::Sprite> weak = blind;
+    const std::pair<double, const char*> steps[] = {{100, "fourth"}, {250, "third"}, {400, "second"}, {550, "first"}};
+    for (const auto& [at, name] : steps) {
+      pageTimer(at, [weak, step = std::string(name)] {
+        if (auto b = weak.lock()) b->setSequence(step);
+      });
+    }
   }
   return true;
 }

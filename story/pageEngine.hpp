@@ -113,7 +113,7 @@ class StoryPage : public SceneModule, public StoryPageLink {
   std::shared_ptr<platform::RectShape> tapRect(double x, double y, double w, double h,
                                                platform::Group* parent = nullptr);
   std::shared_ptr<platform::Circle> tapCircle(double x, double y, double r, platform::Group* parent = nullptr);
-  // A sprite over a sheet of the page's folder cut into cols x rows, `frames` frames.
+  // A sprite over a sheet of the page's folder (or a full path under art/) cut into cols x rows, `frames` frames.
   std::shared_ptr<platform::Sprite> sprite(const std::string& file, int cols, int rows, int frames,
                                            std::vector<platform::SequenceData> sequences, double x, double y,
                                            platform::Group* parent = nullptr);
@@ -129,6 +129,8 @@ class StoryPage : public SceneModule, public StoryPageLink {
   void ballTap();
   // The ball back at its home place, static.
   void resetBall(double x, double y);
+  // The ball's body (null before makeBall and once the page is left), for pages whose ball has its own tap.
+  const platform::BodyPtr& ballBody() const { return ballBody_; }
 
   // Activities: a tap handler (true swallows the tap) on a list of tap areas, attached by addlisteners.
   struct Activity {
@@ -181,6 +183,12 @@ class StoryPage : public SceneModule, public StoryPageLink {
   bool rockChair(RockingChair& r, const platform::ObjectPtr& chair);
   // Cancels every pending step.
   void stopChair(RockingChair& r);
+
+  // A roller blind with the sequences "anim" (rolling down) and "first" to "fifth" (one frame each): from
+  // "first" it rolls down; from "anim" (running or done) it steps back up, "fifth" at once and "fourth" to
+  // "first" at 100, 250, 400 and 550 ms; while it steps back a tap does nothing. Returns true (the tap is taken).
+  bool rollBlind(const std::shared_ptr<platform::Sprite>& blind, const std::string& downSound,
+                 const std::string& upSound);
 
   // The text group's slides (state 1 up, state 2 down).
   void slideText(int state);
