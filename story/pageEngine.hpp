@@ -66,6 +66,8 @@ class StoryPage : public SceneModule, public StoryPageLink {
   // The physics ball (pages with one) and the volume of its knocks, 0 to 1.
   std::shared_ptr<platform::Image> ball;
   double ballVolume = 1;
+  // The ball's body (null before makeBall and once the page is left), for pages whose ball has its own tap.
+  const platform::BodyPtr& ballBody() const { return ballBody_; }
 
   // Sizes and colours of the verse.
   static constexpr double kWordGap = 15;
@@ -129,8 +131,6 @@ class StoryPage : public SceneModule, public StoryPageLink {
   void ballTap();
   // The ball back at its home place, static.
   void resetBall(double x, double y);
-  // The ball's body (null before makeBall and once the page is left), for pages whose ball has its own tap.
-  const platform::BodyPtr& ballBody() const { return ballBody_; }
 
   // Activities: a tap handler (true swallows the tap) on a list of tap areas, attached by addlisteners.
   struct Activity {
