@@ -61,6 +61,32 @@ std::shared_ptr<platform::Sprite> StoryPage::sprite(const std::string& file, int
   return app.display().newSprite(sheet, std::move(sequences), {parent ? parent : sceneryGroup.get(), x, y});
 }
 
+void StoryPage::setAndPlay(const std::shared_ptr<platform::Sprite>& s, const std::string& sequence) {
+  if (!s) return;
+  s->setSequence(sequence);
+  s->play();
+}
+
+void StoryPage::atSequenceEnd(const std::shared_ptr<platform::Sprite>& s, std::function<void()> then) {
+  if (!s) return;
+  auto id = std::make_shared<platform::ListenerId>(0);
+  std::weak_ptr<platform::Sprite> weak = s;
+  *id = s->addEventListener("sprite", [this, weak, id, then = std::move(then)](platform::Event& e) {
+    if (e.phase != "ended") return false;
+    if (auto sp = weak.lock()) sp->removeEventListener("sprite", *id);
+    std::erase_if(sequenceWaits_, [&](const SequenceWait& w) { return w.id == *id; });
+    if (!left_) then();
+    return false;
+  });
+  sequenceWaits_.push_back({weak, *id});
+}
+
+void StoryPage::forgetSequenceWaits() {
+  for (auto& w : sequenceWaits_)
+    if (auto s = w.sprite.lock()) s->removeEventListener("sprite", w.id);
+  sequenceWaits_.clear();
+}
+
 // --- Physics ---
 
 void StoryPage::wall(double x, double y, double w, double h, double friction, double bounce, double rotation) {
