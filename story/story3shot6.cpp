@@ -220,8 +220,7 @@ void Story3shot6::wordHook(int k) {
       routine();
       break;
     case 18:
-      dress->setSequence("anim");
-      dress->play();
+      setAndPlay(dress, "anim");
       break;
     default:
       break;
@@ -249,8 +248,7 @@ bool Story3shot6::curtainTap() {
     restartSound(kCurtainOpen);
     curtainBand->isVisible = true;
     curtainZone->isVisible = false;
-    curtain->setSequence("anim");
-    curtain->play();
+    setAndPlay(curtain, "anim");
   } else if (curtain->sequence() == "anim") {
     restartSound(kCurtainClose);
     curtainBand->isVisible = false;
@@ -348,8 +346,7 @@ bool Story3shot6::ballAndDog() {
       pageTimer(500, [this] {
         restartSound(kDogBark);
         barkRun_ = false;
-        dogHead->setSequence("anim");
-        dogHead->play();
+        setAndPlay(dogHead, "anim");
         tmTween(extraGroup, TweenTo(400).x(X(310)).onComplete([this](platform::DisplayObject&) {
           faceDog(-1);
           dogAway = true;
@@ -359,8 +356,7 @@ bool Story3shot6::ballAndDog() {
     return true;
   }
   restartSound(kBall);
-  dogHead->setSequence("anim");
-  dogHead->play();
+  setAndPlay(dogHead, "anim");
   body->setLinearVelocity(0, 0);
   body->setAngularVelocity(0);
   body->setType(platform::BodyType::Static);
@@ -378,8 +374,7 @@ bool Story3shot6::ballAndDog() {
 bool Story3shot6::dogBark() {
   restartSound(kDogBark);
   barkRun_ = true;
-  dogHead->setSequence("anim");
-  dogHead->play();
+  setAndPlay(dogHead, "anim");
   return true;
 }
 

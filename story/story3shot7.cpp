@@ -158,10 +158,7 @@ void Story3shot7::wordHook(int k) {
 bool Story3shot7::bedSmoothing() {
   if (bedsheet->sequence() == "normal") {
     if (!isplaying) restartSound(kMilaThudding);
-    for (const auto& s : {girlHead, girlHand1, girlHand2}) {
-      s->setSequence("anim");
-      s->play();
-    }
+    for (const auto& s : {girlHead, girlHand1, girlHand2}) setAndPlay(s, "anim");
   }
   // During the narration a smooth sheet is plain again at once, ready for the next smoothing.
   if (isplaying) bedsheet->setSequence("normal");
@@ -173,10 +170,7 @@ bool Story3shot7::thudding() {
     restartSound(kPipThudding);
     pageTimer(600, [this] { restartSound(kPipThudding); });
   }
-  for (const auto& s : {boyHead, boyHand}) {
-    s->setSequence("anim");
-    s->play();
-  }
+  for (const auto& s : {boyHead, boyHand}) setAndPlay(s, "anim");
   return true;
 }
 

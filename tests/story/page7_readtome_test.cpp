@@ -1,11 +1,12 @@
 // Page 7 in Read to Me: the intro zoom in design units and the zoom-out, every word on its time with its hooks
 // (the sheet smoothed at words 5 and 16, plain again at word 14, the smoothing started over at word 18; Pip
 // thudding at words 12, 20 and 22), all silent under the narration; Retry during the auto-swipe wait; and the
-// road with auto-swipe on from page 6 through page 7 to a page 8 that does not exist yet.
+// road with auto-swipe on from page 6 through page 7 on to page 8.
 #include "core/stagehand.hpp"
 #include "core/utility.hpp"
 #include "story/story3shot6.hpp"
 #include "story/story3shot7.hpp"
+#include "story/story3shot8.hpp"
 #include "tests/story/pages_rig.hpp"
 
 namespace dawnling::test {
@@ -106,7 +107,7 @@ TEST(Page7ReadToMe, RetryDuringTheAutoSwipeWaitCancelsTheTurn) {
   EXPECT_EQ(run.app().stagehand->getSceneLoading(), "story3shot8");
 }
 
-TEST(Page7ReadToMe, TheRoadFromPage6ThroughPage7ToPage8WithAutoSwipe) {
+TEST(Page7ReadToMe, TheRoadFromPage6ThroughPage7OnToPage8WithAutoSwipe) {
   StoryRun run;
   auto* p6 = run.enter<Story3shot6>(6, 1, 2);
   ASSERT_NE(p6, nullptr);
@@ -125,10 +126,14 @@ TEST(Page7ReadToMe, TheRoadFromPage6ThroughPage7ToPage8WithAutoSwipe) {
     EXPECT_TRUE(StoryRun::lit(p7, k)) << "word " << k;
   }
   EXPECT_EQ(run.page<Story3shot6>(6), nullptr) << "page 6 was released";
+  run.at(kControls + 3000 - kEps);
+  EXPECT_EQ(run.app().stagehand->getSceneLoading(), "story3shot7");
   run.at(kControls + 3000 + kEps);
-  EXPECT_EQ(run.app().stagehand->getSceneLoading(), "story3shot8");
-  EXPECT_TRUE(run.loadFailureShown()) << "there is no page 8 yet";
-  EXPECT_EQ(run.driver().scene(), "story3shot7");
+  auto* p8 = run.page<Story3shot8>(8);
+  ASSERT_NE(p8, nullptr) << "page 7 turned to page 8";
+  EXPECT_NEAR(p8->entryTime() - p7->entryTime(), kControls + 3000, 17);
+  EXPECT_TRUE(p8->readToMe());
+  EXPECT_FALSE(run.loadFailureShown());
 }
 
 }  // namespace
