@@ -209,6 +209,7 @@ void Basketballgame::extraTime() {
   extraBlocker_ = blocker(*sceneGroup, 0.01);
   extraText_ = app.display().newText({.text = "+10", .x = 580, .y = 300, .font = "native.systemFont", .fontSize = 40,
                                       .align = platform::Align::Center, .parent = sceneGroup.get()});
+  extraText_->name = "basketBonus";
   auto& tw = app.runtime.tweens();
   for (double start : {10.0, 210.0}) {
     tw.to(extraText_, {.time = 100, .delay = start, .xScale = 2, .yScale = 2});
