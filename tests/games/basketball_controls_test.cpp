@@ -13,22 +13,11 @@
 namespace dawnling::test {
 namespace {
 
-using Ball = Basketballgame::BallState;
-
-template <class Pred>
-bool waitUntil(GameRun& run, Pred done, double ms) {
-  for (double t = 0; t < ms; t += 1000.0 / 60) {
-    if (done()) return true;
-    run.rt().step();
-  }
-  return done();
-}
-
 // Starts the clock with a tap on the court (nothing is thrown) and lets the round run out.
 void playOutRound(GameRun& run, Basketballgame& g) {
-  ASSERT_TRUE(waitUntil(run, [&] { return g.ballState() == Ball::Ready; }, 3000));
+  ASSERT_TRUE(run.until([&] { return g.ballState() == Ball::Ready; }, 3000));
   run.driver().tap(900, 600);
-  ASSERT_TRUE(waitUntil(run, [&] { return g.resultShowing; }, 62000));
+  ASSERT_TRUE(run.until([&] { return g.resultShowing; }, 62000));
 }
 
 TEST(BasketballControls, PauseFreezesClockHoopAndBallAndHelpLeavesItPaused) {
@@ -193,11 +182,13 @@ TEST(BasketballControls, FirstGameHintAndTheBackKey) {
   run.driver().wait(1200);
   EXPECT_EQ(run.driver().scene(), "basketGameLevel");
   EXPECT_FALSE(run.app().loader->audioExists("audio/games/basketball/Sfx_Ball.ogg"));
-  // The next entry shows no hand.
-  auto* again = run.enter("basketballgame", {.muted = true});
+  // The next entry, with the file as the first one left it, shows no hand.
+  run.app().stagehand->changeScene("basketballgame", "fade");
+  ASSERT_TRUE(run.driver().waitForScene("basketballgame", 3000));
+  auto* again = run.app().stagehand->loaded<Basketballgame>("basketballgame");
   ASSERT_NE(again, nullptr);
-  run.app().files().saveFile("varivozadhelpshow.txt", "1");
   EXPECT_EQ(again->hintHand, nullptr);
+  EXPECT_FALSE(again->inGameHelp);
 }
 
 TEST(BasketballControls, TheFirstTouchEndsTheHintAndStartsTheClock) {
@@ -229,14 +220,14 @@ TEST(BasketballControls, SoundSwitchMutesEffectsAndIsIdleUnderThePanel) {
   EXPECT_FALSE(run.app().audio->isActive(run.app().loader->channelOf(music)));
   const double bx = g->ball->x, by = g->ball->y;
   run.drag(bx, by, bx + 40, by + 35);
-  ASSERT_TRUE(waitUntil(run, [&] { return g->goalCount == 1; }, 3000));
+  ASSERT_TRUE(run.until([&] { return g->goalCount == 1; }, 3000));
   EXPECT_FALSE(run.app().loader->audioExists("audio/games/basketball/1.ogg")) << "no count while muted";
   EXPECT_FALSE(g->countSoundPlaying);
   g->soundOnRelease();
   EXPECT_TRUE(g->soundOn());
   run.driver().wait(100);
   EXPECT_TRUE(run.app().audio->isActive(run.app().loader->channelOf(music)));
-  ASSERT_TRUE(waitUntil(run, [&] { return g->resultShowing; }, 62000));
+  ASSERT_TRUE(run.until([&] { return g->resultShowing; }, 62000));
   g->soundOffRelease();
   EXPECT_TRUE(g->soundOn()) << "the switch does nothing while the panel is up";
 }
@@ -263,7 +254,7 @@ TEST(BasketballControls, TheWeeklyAwardsExtraTimeMakesARoundOfSeventySeconds) {
   run.at(1600);
   EXPECT_EQ(g->sceneGroup->findByName("basketBonus"), nullptr) << "the +10 has risen and gone";
   run.driver().tap(900, 600);
-  ASSERT_TRUE(waitUntil(run, [&] { return g->resultShowing; }, 72000));
+  ASSERT_TRUE(run.until([&] { return g->resultShowing; }, 72000));
   ASSERT_TRUE(run.tap("basketRetry"));
   EXPECT_EQ(g->timeLeft, 60) << "the gift is for one round";
 }
@@ -277,7 +268,7 @@ TEST(BasketballControls, ABallThatComesToRestAwayFromTheFloorComesBack) {
   g->ball->x = 40;
   g->ball->y = 300;
   g->throwBall(0, 0);
-  ASSERT_TRUE(waitUntil(run, [&] { return g->ballState() == Ball::Ready; }, 9000));
+  ASSERT_TRUE(run.until([&] { return g->ballState() == Ball::Ready; }, 9000));
   EXPECT_GE(g->ball->x, 500) << "ready again at a new place";
 }
 
