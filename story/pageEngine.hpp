@@ -182,6 +182,28 @@ class StoryPage : public SceneModule, public StoryPageLink {
   // Cancels every pending step.
   void stopChair(RockingChair& r);
 
+  // A water tap over a basin: a tap opens it (the stream shows, then runs) and 1.5 s later the save-water card
+  // pops up while the tap closes itself; the card shrinks away 5.1 s after the tap. A tap while the water runs
+  // closes it at once, without the card. The three pending steps are the page's named timers.
+  struct WaterTap {
+    std::string tapOn, tapOff, pop;            // sounds
+    std::shared_ptr<platform::Sprite> stream;  // sequences "normal" and "anim"
+    std::shared_ptr<platform::Image> card;     // the save-water card, hidden at cardStartScale
+    double growMs = 300, shrinkMs = 300;       // the card's tweens when it pops up and when it goes by itself
+    double offHideMs = 800;                    // from closing the tap to the stream's hiding
+    platform::TimerPtr waterTimer, waterTimer1, waterTimer3;
+    platform::TweenPtr cardTween;
+  };
+  static constexpr double kCardStartScale = 0.1;
+  bool runWaterTap(WaterTap& w);
+  // The card hidden at its starting scale, any tween of it cancelled.
+  void closeCard(WaterTap& w);
+  // The card shrinks away in `ms`, then hides.
+  void shrinkCard(WaterTap& w, double ms);
+  void cancelWaterSteps(WaterTap& w);
+  // loader.stopAndPlay: the sound stops and starts again 33 ms later.
+  void stopAndPlay(const std::string& path);
+
   // The text group's slides (state 1 up, state 2 down).
   void slideText(int state);
   double textHiddenY() const;
