@@ -69,6 +69,7 @@ class StoryPage : public SceneModule, public StoryPageLink {
 
   // Sizes and colours of the verse.
   static constexpr double kWordGap = 15;
+  static constexpr double kCardStartScale = 0.1;  // a save-water card while hidden and when it pops up
   static const platform::Color kHighlight;  // (0, 191, 255)
   static const platform::Color kRed;        // (255, 0, 0)
   static const platform::Color kWhite;
@@ -194,7 +195,6 @@ class StoryPage : public SceneModule, public StoryPageLink {
     platform::TimerPtr waterTimer, waterTimer1, waterTimer3;
     platform::TweenPtr cardTween;
   };
-  static constexpr double kCardStartScale = 0.1;
   bool runWaterTap(WaterTap& w);
   // The card hidden at its starting scale, any tween of it cancelled.
   void closeCard(WaterTap& w);
