@@ -4,12 +4,14 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <system_error>
 
 #include "core/app.hpp"
+#include "core/stagehand.hpp"
 #include "platform/host.hpp"
 #include "platform/native.hpp"
 #include "platform/runtime.hpp"
@@ -48,11 +50,15 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
     } else if (a == "--seed") {
       std::string n;
       if (!value(n)) return std::nullopt;
-      if (n.find_first_not_of("0123456789") != std::string::npos || n.size() > 19) {
-        error = "--seed needs a whole number, not \"" + n + "\"";
+      // Every 64-bit value, 0 to 18446744073709551615.
+      errno = 0;
+      char* end = nullptr;
+      const unsigned long long seed = std::strtoull(n.c_str(), &end, 10);
+      if (n.find_first_not_of("0123456789") != std::string::npos || *end != '\0' || errno == ERANGE) {
+        error = "--seed needs a whole number from 0 to 18446744073709551615, not \"" + n + "\"";
         return std::nullopt;
       }
-      cl.seed = std::stoull(n);
+      cl.seed = seed;
     } else if (a == "--help" || a == "-h") {
       cl.help = true;
     } else {
@@ -108,6 +114,7 @@ int runDawnling(const CommandLine& cl, const std::function<void(App&)>& install)
       std::cerr << "dawnling: the display could not be started\n";
       status = 2;
     } else {
+      platform::Runtime::stopOnSignals();
       App app(runtime);
       host.onTextInput = [&app](const std::string& s) { app.native->onTextInput(s); };
       host.onKeyName = [&app](const std::string& k) { app.native->onKey(k); };
@@ -117,6 +124,9 @@ int runDawnling(const CommandLine& cl, const std::function<void(App&)>& install)
       if (!cl.script.empty()) {
         platform::ScriptRunner script(runtime, &host);
         script.sceneName = [&app] { return app.currentScene(); };
+        script.changeScene = [&app](const std::string& name) {
+          if (app.stagehand) app.stagehand->changeScene(name, "fade");
+        };
         if (cl.headless) {
           if (!script.runFile(cl.script)) status = 1;
         } else if (script.startFile(cl.script, [&](int failures) {
@@ -135,6 +145,10 @@ int runDawnling(const CommandLine& cl, const std::function<void(App&)>& install)
     }
   }
   fs::remove_all(temp, ec);
+  if (const int sig = platform::Runtime::stopSignal()) {
+    std::cerr << "dawnling: stopped by signal " << sig << "\n";
+    return 128 + sig;
+  }
   return status;
 }
 
