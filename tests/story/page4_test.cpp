@@ -314,6 +314,8 @@ TEST(Page4Turns, ByArrowAndBySwipeBothWays) {
       {"page 5, left arrow", 5, [](StoryRun& r, StoryPage& p) { r.tapOn(p.leftArrow); }, "story3shot4"},
       {"page 5, 151 to the right", 5, [](StoryRun& r, StoryPage&) { r.swipe(549, 700); }, "story3shot4"},
       {"page 5, 150 to the left", 5, [](StoryRun& r, StoryPage&) { r.swipe(700, 550); }, nullptr},
+      {"page 5, right arrow", 5, [](StoryRun& r, StoryPage& p) { r.tapOn(p.rightArrow); }, "story3shot6"},
+      {"page 5, 151 to the left", 5, [](StoryRun& r, StoryPage&) { r.swipe(700, 549); }, "story3shot6"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -326,17 +328,6 @@ TEST(Page4Turns, ByArrowAndBySwipeBothWays) {
     run.driver().wait(1500);
     EXPECT_EQ(run.driver().scene(), c.lands ? c.lands : "story3shot" + std::to_string(c.from));
     EXPECT_FALSE(run.loadFailureShown());
-  }
-  {
-    SCOPED_TRACE("page 5's forward turn finds no page 6 yet");
-    StoryRun run;
-    auto* p = run.enter<Story3shot5>(5, 2, 1);
-    ASSERT_NE(p, nullptr);
-    run.at(1500);
-    run.swipe(700, 549);
-    EXPECT_EQ(run.app().stagehand->getSceneLoading(), "story3shot6");
-    EXPECT_TRUE(run.loadFailureShown());
-    EXPECT_TRUE(p->pageLeft());
   }
 }
 

@@ -53,7 +53,9 @@ TEST(Page5ReadToMe, TheWordsAndTheirSilentHooksKeepTheirTimes) {
   EXPECT_FALSE(p->activitiesOn());
   run.at(kTurn + kEps);
   EXPECT_EQ(run.app().stagehand->getSceneLoading(), "story3shot6");
-  EXPECT_TRUE(run.loadFailureShown()) << "page 6 is not there yet";
+  run.driver().wait(1500);
+  EXPECT_EQ(run.driver().scene(), "story3shot6");
+  EXPECT_FALSE(run.loadFailureShown());
 }
 
 struct Page5Room {

@@ -1,6 +1,6 @@
 // The road of Read to Me with auto-swipe on, from the home menu through pages 1 to 5: each page's words light
-// on their own times, each page turns at the end of its narration plus its delays, and page 5's turn reaches a
-// page 6 that does not exist yet (the scene manager's load-failure alert).
+// on their own times, each page turns at the end of its narration plus its delays, and page 5's turn reaches
+// page 6.
 #include "story/story3shot1.hpp"
 #include "story/story3shot2.hpp"
 #include "story/story3shot3.hpp"
@@ -65,8 +65,9 @@ TEST(ReadToMeRoad, FromPage1ToPage5WithAutoSwipe) {
   EXPECT_NEAR(p5->entryTime() - page4Entry, turn, 0.5);
   ASSERT_NE(readThrough<Story3shot5>(run, 5, turn), nullptr);
   EXPECT_EQ(run.app().stagehand->getSceneLoading(), "story3shot6");
-  EXPECT_TRUE(run.loadFailureShown()) << "there is no page 6 yet";
-  EXPECT_EQ(run.driver().scene(), "story3shot5");
+  run.driver().wait(1500);
+  EXPECT_EQ(run.driver().scene(), "story3shot6");
+  EXPECT_FALSE(run.loadFailureShown());
 }
 
 }  // namespace
