@@ -26,6 +26,7 @@
 #include "shell/alert.hpp"
 #include "shell/hud.hpp"
 #include "story/storyPages.hpp"
+#include "studio/studio.hpp"
 
 namespace dawnling {
 
@@ -104,6 +105,7 @@ void App::installModules() {
   lists::install(*this);
   installAlert(*this);
   installStory(*this);
+  installStudio(*this);
 }
 
 void App::start() {
