@@ -28,48 +28,88 @@ void prune(std::vector<std::shared_ptr<T>>& list) {
 
 // --- Scenery ---
 
-std::shared_ptr<platform::Image> StoryPage::picture(const std::string& file, double x, double y) {
+std::shared_ptr<platform::Image> StoryPage::picture(const std::string& file, double x, double y,
+                                                    platform::Group* parent) {
   const std::string path = file.rfind("art/", 0) == 0 ? file : record_.artFolder + "/" + file;
   auto image = app.utility ? app.utility->IMAGE(path) : app.display().newImage(path);
-  sceneryGroup->insert(image);
+  (parent ? parent : sceneryGroup.get())->insert(image);
   image->x = x;
   image->y = y;
   return image;
 }
 
-std::shared_ptr<platform::RectShape> StoryPage::tapRect(double x, double y, double w, double h) {
-  auto r = app.display().newRect(x, y, w, h, sceneryGroup.get());
+std::shared_ptr<platform::RectShape> StoryPage::tapRect(double x, double y, double w, double h,
+                                                        platform::Group* parent) {
+  auto r = app.display().newRect(x, y, w, h, parent ? parent : sceneryGroup.get());
   r->alpha = kTapAreaAlpha;
   return r;
 }
 
-std::shared_ptr<platform::Circle> StoryPage::tapCircle(double x, double y, double radius) {
-  auto c = app.display().newCircle(x, y, radius, sceneryGroup.get());
+std::shared_ptr<platform::Circle> StoryPage::tapCircle(double x, double y, double radius, platform::Group* parent) {
+  auto c = app.display().newCircle(x, y, radius, parent ? parent : sceneryGroup.get());
   c->alpha = kTapAreaAlpha;
   return c;
 }
 
 std::shared_ptr<platform::Sprite> StoryPage::sprite(const std::string& file, int cols, int rows, int frames,
                                                     std::vector<platform::SequenceData> sequences, double x,
-                                                    double y) {
-  const std::string path = record_.artFolder + "/" + file;
+                                                    double y, platform::Group* parent) {
+  const std::string path = file.rfind("art/", 0) == 0 ? file : record_.artFolder + "/" + file;
   platform::SheetPtr sheet = app.utility ? app.utility->SPRITESHEET(path, cols, rows, frames) : nullptr;
   // A missing sheet still gives a sprite whose sequences run (and draw nothing).
   if (!sheet) sheet = app.display().newImageSheet(path, {0, 0, frames});
-  return app.display().newSprite(sheet, std::move(sequences), {sceneryGroup.get(), x, y});
+  return app.display().newSprite(sheet, std::move(sequences), {parent ? parent : sceneryGroup.get(), x, y});
+}
+
+void StoryPage::setAndPlay(const std::shared_ptr<platform::Sprite>& s, const std::string& sequence) {
+  if (!s) return;
+  s->setSequence(sequence);
+  s->play();
+}
+
+void StoryPage::atSequenceEnd(const std::shared_ptr<platform::Sprite>& s, std::function<void()> then) {
+  if (!s) return;
+  auto id = std::make_shared<platform::ListenerId>(0);
+  std::weak_ptr<platform::Sprite> weak = s;
+  *id = s->addEventListener("sprite", [this, weak, id, then = std::move(then)](platform::Event& e) {
+    if (e.phase != "ended") return false;
+    if (auto sp = weak.lock()) sp->removeEventListener("sprite", *id);
+    std::erase_if(sequenceWaits_, [&](const SequenceWait& w) { return w.id == *id; });
+    if (!left_) then();
+    return false;
+  });
+  sequenceWaits_.push_back({weak, *id});
+}
+
+void StoryPage::forgetSequenceWaits() {
+  for (auto& w : sequenceWaits_)
+    if (auto s = w.sprite.lock()) s->removeEventListener("sprite", w.id);
+  sequenceWaits_.clear();
 }
 
 // --- Physics ---
 
-void StoryPage::wall(double x, double y, double w, double h, double friction, double bounce) {
+void StoryPage::wall(double x, double y, double w, double h, double friction, double bounce, double rotation) {
   auto r = tapRect(x, y, w, h);
   r->name = "wall";
-  if (!app.physics) return;
-  platform::BodyParams p;
-  p.type = platform::BodyType::Static;
-  p.friction = friction;
-  p.bounce = bounce;
-  bodies_.push_back(app.physics->addBody(r, p));
+  r->rotation = rotation;
+  body(r, {.type = platform::BodyType::Static, .friction = friction, .bounce = bounce});
+}
+
+void StoryPage::roundWall(double x, double y, double radius, double friction, double bounce) {
+  auto c = tapCircle(x, y, radius);
+  c->name = "wall";
+  body(c, {.type = platform::BodyType::Static,
+           .shapes = {platform::Shape::circle(radius)},
+           .friction = friction,
+           .bounce = bounce});
+}
+
+platform::BodyPtr StoryPage::body(const platform::ObjectPtr& object, const platform::BodyParams& params) {
+  if (!app.physics || !object) return nullptr;
+  auto b = app.physics->addBody(object, params);
+  if (b) bodies_.push_back(b);
+  return b;
 }
 
 void StoryPage::makeBall(const std::shared_ptr<platform::Image>& picture, double bounce) {
@@ -83,8 +123,7 @@ void StoryPage::makeBall(const std::shared_ptr<platform::Image>& picture, double
   p.density = 0.7;
   p.friction = 0.05;
   p.bounce = bounce;
-  ballBody_ = app.physics->addBody(ball, p);
-  bodies_.push_back(ballBody_);
+  ballBody_ = body(ball, p);
 }
 
 void StoryPage::ballTap() {
@@ -178,6 +217,10 @@ void StoryPage::removelisteners() {
 }
 
 // --- Timers and tweens ---
+
+void StoryPage::pageTimerFields(std::initializer_list<platform::TimerPtr*> fields) {
+  pageTimerFields_.insert(pageTimerFields_.end(), fields.begin(), fields.end());
+}
 
 platform::TimerPtr StoryPage::keep(platform::TimerPtr t) {
   prune(ownTimers_);

@@ -27,6 +27,24 @@ constexpr double kSwipeDistance = 150;
 constexpr double kNoSwipe = 1;  // the swipe's start x while no touch has begun on the background
 }  // namespace
 
+PageRecord PageRecord::laterPage(int pageNo) {
+  PageRecord r;
+  r.pageNo = pageNo;
+  r.artFolder = "art/shot" + std::to_string(pageNo);
+  r.narrationFile = "audio/shot" + std::to_string(pageNo) + "/voice_0" + std::to_string(pageNo);
+  r.hasIntro = true;
+  r.zoomOutTimer = Hold::Registry;
+  r.cancelPackageAtEnd = false;
+  r.closeStripAtEnd = true;
+  r.hasLeftArrow = true;
+  r.prizeOnForwardSwipe = false;
+  r.writesWhichShot = false;
+  r.hideControlsAtNarrationStart = true;
+  r.tipsPulse = true;
+  r.readMyselfHelp = ReadMyselfHelp::None;
+  return r;
+}
+
 StoryPage::StoryPage(App& app, PageRecord record) : SceneModule(app), record_(std::move(record)) {
   hasClean1 = true;
   hasPauseRelease = true;
@@ -61,6 +79,7 @@ GroupPtr StoryPage::create(const SceneParams&) {
   turnRequested_ = false;
   built_ = true;
   isPaused = false;
+  endedForActivities_ = false;
   isplaying = false;
   highlighted_ = 0;
   wordTimer.reset();
@@ -79,6 +98,11 @@ GroupPtr StoryPage::create(const SceneParams&) {
   sceneryGroup = std::make_shared<platform::Group>();
   uiGroup = std::make_shared<platform::Group>();
   textGroup = std::make_shared<platform::Group>();
+  extraGroup.reset();
+  if (record_.hasExtraLayer) {
+    extraGroup = std::make_shared<platform::Group>();
+    sceneryGroup->insert(extraGroup);
+  }
   auto& files = app.files();
   readMode = statefile::parseNumber(files.loadFile("read_readmyself.txt")).value_or(2) == 1 ? 1 : 2;
 
@@ -148,11 +172,13 @@ GroupPtr StoryPage::create(const SceneParams&) {
   // 13.
   enableswipe();
   // 14.
-  files.saveFile("whichshot.txt", "1");
+  if (record_.writesWhichShot) files.saveFile("whichshot.txt", "1");
   // 15.
   wireControlBar();
   if (record_.tipsPulse) startTipsPulse();
-  // 16. The text above the arrows; the UI layer above the scenery, never zoomed.
+  // 16. The page's own layer above the rest of its scenery, the text above the arrows; the UI layer above the
+  // scenery, never zoomed.
+  if (extraGroup) extraGroup->toFront();
   textGroup->toFront();
   localGroup->insert(sceneryGroup);
   localGroup->insert(uiGroup);
@@ -162,10 +188,6 @@ GroupPtr StoryPage::create(const SceneParams&) {
 void StoryPage::makeArrows() {
   auto& display = app.display();
   const std::string arrow = "art/UI/right_button.png";
-  auto right = display.newImage(arrow, {uiGroup.get(), X(950), Y(450)});
-  right->isVisible = false;
-  right->name = "rightArrow";
-  rightArrow = right;
   leftArrow.reset();
   if (record_.hasLeftArrow) {
     auto left = display.newImage(arrow, {uiGroup.get(), X(80), Y(450)});
@@ -174,6 +196,10 @@ void StoryPage::makeArrows() {
     left->name = "leftArrow";
     leftArrow = left;
   }
+  auto right = display.newImage(arrow, {uiGroup.get(), X(950), Y(450)});
+  right->isVisible = false;
+  right->name = "rightArrow";
+  rightArrow = right;
 }
 
 void StoryPage::loadallsounds() {
@@ -182,10 +208,15 @@ void StoryPage::loadallsounds() {
   for (const auto& s : record_.sounds) app.loader->loadAudio(sound(s));
 }
 
-void StoryPage::startIntro() {
-  sceneryGroup->x = record_.introX;
-  sceneryGroup->y = record_.introY;
+void StoryPage::setIntroZoom() {
+  const bool design = record_.introUnits == PageRecord::Units::Design;
+  sceneryGroup->x = design ? X(record_.introX) : record_.introX;
+  sceneryGroup->y = design ? Y(record_.introY) : record_.introY;
   sceneryGroup->xScale = sceneryGroup->yScale = record_.introScale;
+}
+
+void StoryPage::startIntro() {
+  setIntroZoom();
   resetScene();
   auto zoom = [this] { cameraZoomOut(); };
   if (record_.zoomOutTimer == PageRecord::Hold::Package)
@@ -350,6 +381,8 @@ void StoryPage::wireControlBar() {
           });
         }
         break;
+      case PageRecord::ReadMyselfHelp::None:
+        break;
       case PageRecord::ReadMyselfHelp::Automatic:
         if (number("readmyselfHelp.txt") == 0) {
           files.saveFile("readmyselfHelp.txt", "1");
@@ -389,9 +422,10 @@ void StoryPage::narrationEnded() {
   if (left_) return;
   changetextcolor1(static_cast<int>(wordTexts.size()));
   if (record_.cancelPackageAtEnd && app.pauseAllPackage) app.pauseAllPackage->cancelAll();
+  // The page's own end step runs while the narration still counts as playing, so its sounds stay quiet.
+  narrationEndAction();
   isplaying = false;
   wordTimer.reset();
-  narrationEndAction();
   if (record_.closeStripAtEnd && hud()) hud()->closeFeedbackForm();
   slideText(1);
   registryTimer(record_.endDelay, [this] { endButtons(); });
@@ -401,6 +435,9 @@ void StoryPage::endButtons() {
   if (left_) return;
   const auto value = statefile::parseNumber(app.files().loadFile("autoswipe.txt"));
   const bool autoSwipeOn = record_.autoSwipeDelay && value.value_or(2) == 2;
+  // A Pause in the end delay would leave the page held with neither Pause nor Play to undo it: the end of the
+  // narration lets it go.
+  if (isPaused) releaseHeld();
   beforeEndButtons(!autoSwipeOn);
   Hud* bar = hud();
   if (bar) {
@@ -409,6 +446,7 @@ void StoryPage::endButtons() {
     showButton(bar->GetPlayBtn(), false);
   }
   if (!autoSwipeOn) {
+    endedForActivities_ = true;
     if (bar) showButton(bar->GetTipsBtn(), true);
     addlisteners();
     showButton(rightArrow, true);
@@ -480,10 +518,17 @@ void StoryPage::playRelease() {
         showButton(bar->GetPauseBtn(), true);
       }
     }
-    if (!isplaying) pageTimer(33, wake);
+    // After the narration only the resting state (auto-swipe off) has its activities on; in the end delay or
+    // with a turn pending they stay off.
+    if (!isplaying && endedForActivities_) pageTimer(33, wake);
   } else {
     pageTimer(33, wake);
   }
+  releaseHeld();
+}
+
+void StoryPage::releaseHeld() {
+  isPaused = false;
   if (app.pauseAllPackage) app.pauseAllPackage->resumeAll();
   for (auto& t : heldTweens_)
     if (t && t->live() && t->paused) app.runtime.tweens().resume(t);
@@ -491,7 +536,9 @@ void StoryPage::playRelease() {
 
 void StoryPage::replayRelease() {
   if (left_ || !built_ || !readToMe()) return;
-  isPaused = false;
+  // A pause still held (the app's PAUSE_ALL) goes with the run it belonged to.
+  if (isPaused) releaseHeld();
+  endedForActivities_ = false;
   Hud* bar = hud();
   if (bar) bar->hideTips();
   removelisteners();
@@ -546,6 +593,8 @@ void StoryPage::cancelAllTimers() {
   collisionListener_ = 0;
   cancel(wordTimer);
   if (!readToMe() && app.utility) app.utility->clearplaySpell();
+  for (auto* field : pageTimerFields_) cancel(*field);
+  forgetSequenceWaits();
   pageCleanUp();
   pageClean();
   cancel(readMyselfHelpTimer_);
@@ -584,6 +633,7 @@ void StoryPage::disposeallsheets() {
 }
 
 void StoryPage::cancelOwn() {
+  forgetSequenceWaits();
   for (auto* t : {&arrowPulse_, &tipsPulse_, &readMyselfHelpTimer_, &wordTimer}) cancel(*t);
   if (animblockTimer_ && animblockTimer_->live()) {
     cancel(animblockTimer_);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -53,8 +54,8 @@ class StoryPage : public SceneModule, public StoryPageLink {
   int highlightedWord() const { return highlighted_; }
   double entryTime() const { return entryTime_; }
 
-  // Layers.
-  GroupPtr localGroup, sceneryGroup, uiGroup, textGroup;
+  // Layers; extraGroup is the page's own layer above the rest of the scenery (pages that have one).
+  GroupPtr localGroup, sceneryGroup, uiGroup, textGroup, extraGroup;
   // The verse.
   std::shared_ptr<platform::Image> textPanel, textArrow;
   std::vector<std::shared_ptr<platform::Text>> wordTexts;  // word k is wordTexts[k - 1]
@@ -104,16 +105,28 @@ class StoryPage : public SceneModule, public StoryPageLink {
   double lRatioY() const;
   double X(double design) const { return design * lRatioX(); }
   double Y(double design) const { return design * lRatioY(); }
-  // A picture of the page's folder (or a full path under art/) in the scenery, at content (x, y).
-  std::shared_ptr<platform::Image> picture(const std::string& file, double x, double y);
-  // A tap area: a rectangle or circle of alpha 0.01 in the scenery.
-  std::shared_ptr<platform::RectShape> tapRect(double x, double y, double w, double h);
-  std::shared_ptr<platform::Circle> tapCircle(double x, double y, double r);
-  // A sprite over a sheet of the page's folder cut into cols x rows, `frames` frames.
+  // A picture of the page's folder (or a full path under art/) at content (x, y), in `parent` (the scenery when
+  // none is given).
+  std::shared_ptr<platform::Image> picture(const std::string& file, double x, double y,
+                                           platform::Group* parent = nullptr);
+  // A tap area: a rectangle or circle of alpha 0.01 in `parent` (the scenery when none is given).
+  std::shared_ptr<platform::RectShape> tapRect(double x, double y, double w, double h,
+                                               platform::Group* parent = nullptr);
+  std::shared_ptr<platform::Circle> tapCircle(double x, double y, double r, platform::Group* parent = nullptr);
+  // A sprite over a sheet of the page's folder (or a full path under art/) cut into cols x rows, `frames` frames.
   std::shared_ptr<platform::Sprite> sprite(const std::string& file, int cols, int rows, int frames,
-                                           std::vector<platform::SequenceData> sequences, double x, double y);
-  // An invisible static wall of the ball's room.
-  void wall(double x, double y, double w, double h, double friction = 0.3, double bounce = 0.6);
+                                           std::vector<platform::SequenceData> sequences, double x, double y,
+                                           platform::Group* parent = nullptr);
+  // Runs `then` once, at the next end of the sprite's sequence; every way out forgets the wait.
+  void atSequenceEnd(const std::shared_ptr<platform::Sprite>& s, std::function<void()> then);
+  static void setAndPlay(const std::shared_ptr<platform::Sprite>& s, const std::string& sequence);
+  // An invisible static wall of the ball's room, turned by `rotation` degrees.
+  void wall(double x, double y, double w, double h, double friction = 0.3, double bounce = 0.6,
+            double rotation = 0);
+  // An invisible static round wall.
+  void roundWall(double x, double y, double radius, double friction = 0.3, double bounce = 0.6);
+  // A body of the page's own on one of its objects; the engine removes it on every way out.
+  platform::BodyPtr body(const platform::ObjectPtr& object, const platform::BodyParams& params);
   // The physics ball: a static circle body of radius 40 on the picture; a tap makes it dynamic and pushes it.
   void makeBall(const std::shared_ptr<platform::Image>& ball, double bounce);
   void ballTap();
@@ -148,6 +161,9 @@ class StoryPage : public SceneModule, public StoryPageLink {
   // Cancels a timer or tween if it is still pending; harmless on null.
   void cancel(platform::TimerPtr& t);
   void cancel(platform::TweenPtr& t);
+  // The page's named one-shot timers (fields of the page, such as waterTimer): the page clean-up cancels and
+  // empties them on every way out. Given once, in the page's constructor.
+  void pageTimerFields(std::initializer_list<platform::TimerPtr*> fields);
   // Keeps a timer or tween among the page's own, which every way out cancels.
   platform::TimerPtr keep(platform::TimerPtr t);
   platform::TweenPtr keep(platform::TweenPtr t);
@@ -180,6 +196,15 @@ class StoryPage : public SceneModule, public StoryPageLink {
   bool turnRequested_ = false;
   bool listenersOn_ = false;
   bool built_ = false;
+  // The end-of-narration controls are up with auto-swipe off: the state in which Play wakes the activities.
+  bool endedForActivities_ = false;
+  std::vector<platform::TimerPtr*> pageTimerFields_;
+  struct SequenceWait {
+    std::weak_ptr<platform::Sprite> sprite;
+    platform::ListenerId id;
+  };
+  std::vector<SequenceWait> sequenceWaits_;
+  void forgetSequenceWaits();
   int highlighted_ = 0;
   double entryTime_ = 0;
   std::vector<std::unique_ptr<Activity>> activities_;
@@ -197,6 +222,9 @@ class StoryPage : public SceneModule, public StoryPageLink {
   void makeArrows();
   void loadallsounds();
   void startIntro();
+  void setIntroZoom();
+  // Clears the paused flag and lets the pause-all package and the held tweens run on.
+  void releaseHeld();
   void cameraZoomOut();
   void enableswipe();
   void wireControlBar();

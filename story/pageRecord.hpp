@@ -31,9 +31,15 @@ struct PageRecord {
   double narrationDelay = 0;       // ms from playaudiowithtext to the narration and word 1
   std::vector<std::string> sounds;  // effect sounds, in load order
 
+  // --- Scenery ---
+  // A layer of the page's own (extraGroup) that moves as one piece, raised above the rest of the scenery.
+  bool hasExtraLayer = false;
+
   // --- Intro zoom (Read to Me) ---
   bool hasIntro = true;           // page 10 has none
   double introX = 0, introY = 0, introScale = 1;
+  enum class Units { Raw, Design };
+  Units introUnits = Units::Raw;  // Design: introX and introY are multiplied by lRatioX and lRatioY
   double zoomOutDelay = 0;        // ms from the start of the intro to cameraZoomOut
   enum class Hold { Package, Registry };
   // Which timer keeps the zoom-out delay: the pause-all package (a pause holds it) or the `timers` registry.
@@ -42,19 +48,22 @@ struct PageRecord {
   // --- End of the narration and auto-swipe ---
   double endDelay = 200;                 // ms from narrationEnded to the end-of-narration buttons
   std::optional<double> autoSwipeDelay;  // ms from the end buttons to nextfun with auto-swipe on; none: never
-  bool cancelPackageAtEnd = true;        // narrationEnded cancels the package's timers (not on page 10)
+  bool cancelPackageAtEnd = true;        // narrationEnded cancels the package's timers (pages 1 to 3)
   bool closeStripAtEnd = true;           // narrationEnded closes the page-shortcut strip (not on page 6)
 
   // --- Page turns ---
   bool hasLeftArrow = false;             // a leftArrow and the backward swipe (pages 2 to 10)
-  bool prizeOnForwardSwipe = true;       // the forward swipe calls database.updatePrizeValue (not on page 10)
+  bool prizeOnForwardSwipe = true;       // the forward swipe calls database.updatePrizeValue (pages 1 to 3)
+  bool writesWhichShot = true;           // entry writes "whichshot.txt" = 1 (pages 1 to 3 and 10)
   // Pages 2 to 10 hide both arrows and the Tips button when their narration starts.
   bool hideControlsAtNarrationStart = false;
 
   // --- Control bar ---
   bool tipsPulse = false;                // pulse the Tips button (pages 2 to 10)
   bool tipsHiddenInBothModes = false;    // page 1 hides the Tips button when it builds it, in both modes
-  enum class ReadMyselfHelp { WordHand, LongTapHint, Automatic };
+  // How Read Myself first helps the reader: page 1's word hand, page 2's long-tap hint, the help card shown once
+  // by itself (pages 3 and 10), or not at all (pages 4 to 9: the help card waits in the option row).
+  enum class ReadMyselfHelp { WordHand, LongTapHint, Automatic, None };
   ReadMyselfHelp readMyselfHelp = ReadMyselfHelp::Automatic;
   int readMyselfHelpWord = 0;            // the word of the word hand or the long-tap hint
 
@@ -70,6 +79,11 @@ struct PageRecord {
   // Read Myself, the text panel's arrow: showing the panel hides the tips hands; hiding it removes the word-help
   // hand and, the first time ("showTutS1.txt"), lays the first-visit tips.
   bool textArrowTutorial = false;
+
+  // The record of pages 4 to 9 before the page's own values: its scene, folder and narration by number, the left
+  // arrow, the controls hidden while the narrator reads, the pulsing Tips button, no first-visit help, and an
+  // end of narration that cancels nothing.
+  static PageRecord laterPage(int pageNo);
 
   std::string sceneName() const { return "story3shot" + std::to_string(pageNo); }
   std::string switchKey() const { return "shot" + std::to_string(pageNo); }

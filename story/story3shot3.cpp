@@ -81,22 +81,10 @@ void Story3shot3::buildScenery() {
   ballPicture->xScale = ballPicture->yScale = 1.5;
   makeBall(ballPicture, 0.4);
   // The ball's room: ceiling, floor, the two slants of the wall between the rooms and the right wall.
-  auto slanted = [this](double x, double y, double w, double h, double rotation) {
-    auto r = tapRect(x, y, w, h);
-    r->name = "wall";
-    r->rotation = rotation;
-    return r;
-  };
   wall(X(800), Y(40), 500, 3, 0.3, 0.3);
   wall(X(730), Y(730), 720, 3, 0.3, 0.3);
-  for (auto r : {slanted(X(620), Y(200), 5, 400, 10), slanted(X(550), Y(550), 5, 300, 30)}) {
-    if (!a().physics) continue;
-    platform::BodyParams p;
-    p.type = platform::BodyType::Static;
-    p.friction = 0.3;
-    p.bounce = 0.3;
-    slants_.push_back(a().physics->addBody(r, p));
-  }
+  wall(X(620), Y(200), 5, 400, 0.3, 0.3, 10);
+  wall(X(550), Y(550), 5, 300, 0.3, 0.3, 30);
   wall(X(990), Y(400), 5, 650, 0.3, 0.3);
 
   sinkBack = picture("shot_03_sink_back.png", X(200), Y(515));
@@ -180,9 +168,6 @@ void Story3shot3::pageCleanUp() {
   cancelWaterTimers();
   cancel(popupTween_);
   stopBrushListener();
-  for (auto& s : slants_)
-    if (s && s->valid() && a().physics) a().physics->removeBody(s);
-  slants_.clear();
 }
 
 // --- Activities ---

@@ -55,7 +55,6 @@ class Story3shot3 : public StoryPage {
 
  private:
   platform::ListenerId brushListener_ = 0;
-  std::vector<platform::BodyPtr> slants_;  // the two turned walls (the engine's walls are upright)
   platform::TweenPtr popupTween_;
   void addActivities();
   void restartLater(const char* path);
