@@ -327,6 +327,16 @@ std::unique_ptr<ScriptRunner::Command> ScriptRunner::parse(const std::string& li
     }
     return badLine("expect scene NAME or expect file NAME VALUE");
   }
+  if (verb == "scene") {
+    if (w.size() != 2) return badLine("scene NAME");
+    const std::string name = w[1];
+    return std::make_unique<InstantCmd>([name](ScriptRunner& s) {
+      if (s.changeScene)
+        s.changeScene(name);
+      else
+        s.fail("Script: cannot change to scene " + name + ": there is no scene manager");
+    });
+  }
   if (verb == "print") {
     if (w.size() != 2 || w[1] != "scene") return badLine("print scene");
     return std::make_unique<InstantCmd>([](ScriptRunner& s) { s.printScene(); });

@@ -126,6 +126,9 @@ void AppDriver::build() {
   if (options_.setup) options_.setup(*app_);
   script_ = std::make_unique<platform::ScriptRunner>(*runtime_, host_.get());
   script_->sceneName = [a] { return a->currentScene(); };
+  script_->changeScene = [a](const std::string& name) {
+    if (a->stagehand) a->stagehand->changeScene(name, "fade");
+  };
   if (options_.start) start();
 }
 
