@@ -20,6 +20,8 @@ using PropKinds = std::map<std::string, PropFn>;
 
 // The kinds of page 1's bedroom.
 const PropKinds& bedroomProps();
+// The kinds of the basketball game.
+const PropKinds& gameProps();
 // The colouring pages, their thumbnails and the colouring picker's furniture.
 const PropKinds& colouringProps();
 
