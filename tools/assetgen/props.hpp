@@ -22,6 +22,8 @@ using PropKinds = std::map<std::string, PropFn>;
 const PropKinds& bedroomProps();
 // The kinds of the basketball game.
 const PropKinds& gameProps();
+// The kinds of the memory card game and the game mode pickers.
+const PropKinds& cardGameProps();
 // The colouring pages, their thumbnails and the colouring picker's furniture.
 const PropKinds& colouringProps();
 
