@@ -8,6 +8,7 @@
 #include "shell/alert.hpp"
 #include "shell/hud.hpp"
 #include "story/storyPages.hpp"
+#include "studio/studio.hpp"
 
 namespace dawnling {
 
@@ -18,6 +19,7 @@ void installModules(App& app) {
   installStory(app);
   installGames(app);
   installBasketball(app);
+  installStudio(app);
 }
 
 }  // namespace dawnling
