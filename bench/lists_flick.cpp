@@ -57,13 +57,13 @@ struct Rig {
   }
   // A fast flick along one axis: 200 points a frame for three frames from (x, y).
   void flick(double x, double y, double dx, double dy) {
-    input->injectTouch(x, y, "began");
+    input->injectTouch(x, y, platform::Phase::began);
     rt->step(kFrameMs);
     for (int i = 1; i <= 3; ++i) {
-      input->injectTouch(x + dx * i, y + dy * i, "moved");
+      input->injectTouch(x + dx * i, y + dy * i, platform::Phase::moved);
       rt->step(kFrameMs);
     }
-    input->injectTouch(x + dx * 3, y + dy * 3, "ended");
+    input->injectTouch(x + dx * 3, y + dy * 3, platform::Phase::ended);
   }
 };
 

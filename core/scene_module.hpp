@@ -17,6 +17,7 @@ namespace dawnling {
 class App;
 
 using GroupPtr = platform::GroupPtr;
+using platform::Phase;
 
 // Parameters handed to a scene's create(): loose named values.
 using SceneParams = std::map<std::string, std::any>;

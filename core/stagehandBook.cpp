@@ -163,24 +163,24 @@ bool Stagehand::changeBookPage(int n, const std::string& direction) {
 
 bool Stagehand::onSwipe(platform::Event& e) {
   if (!book_ || changing_) return false;
-  if (e.phase == "began") {
+  if (e.phase == Phase::began) {
     swiping_ = true;
     swipeStartX_ = e.x;
     return false;
   }
   if (!swiping_) return false;
   const double dx = e.x - swipeStartX_;
-  if (e.phase == "moved") {
+  if (e.phase == Phase::moved) {
     layers_[Previous]->x = -W() + dx;
     layers_[Current]->x = dx;
     layers_[Next]->x = W() + dx;
     return true;
   }
-  if (e.phase == "ended" || e.phase == "cancelled") {
+  if (e.phase == Phase::ended || e.phase == Phase::cancelled) {
     swiping_ = false;
     const double moved = layers_[Current]->x;
-    if (e.phase == "ended" && moved < -0.2 * W()) changeBookPage(bookPage_ + 1, "next");
-    else if (e.phase == "ended" && moved > 0.2 * W()) changeBookPage(bookPage_ - 1, "prev");
+    if (e.phase == Phase::ended && moved < -0.2 * W()) changeBookPage(bookPage_ + 1, "next");
+    else if (e.phase == Phase::ended && moved > 0.2 * W()) changeBookPage(bookPage_ - 1, "prev");
     else changeBookPage(bookPage_, "next");  // same page: the layers slide back into place
     return true;
   }

@@ -43,7 +43,7 @@ UiButtonPtr Ui::newButton(const ButtonParams& p) {
 
 bool UiButton::onTouch(platform::Event& e) {
   auto& d = app_->display();
-  if (e.phase == "began") {
+  if (e.phase == Phase::began) {
     // A second finger does not press a button that another finger holds.
     if (isFocus && e.id != focusId) return true;
     app_->animblock = true;
@@ -61,7 +61,7 @@ bool UiButton::onTouch(platform::Event& e) {
   }
   if (!isFocus || e.id != focusId) return true;
   const bool inside = contentBounds().contains(e.x, e.y);
-  if (e.phase == "moved") {
+  if (e.phase == Phase::moved) {
     app_->animblock = true;
     if (overImage) {
       overImage->isVisible = inside;
@@ -69,7 +69,7 @@ bool UiButton::onTouch(platform::Event& e) {
     }
     return true;
   }
-  if (e.phase == "ended" || e.phase == "cancelled") {
+  if (e.phase == Phase::ended || e.phase == Phase::cancelled) {
     app_->animblock = false;
     if (overImage) {
       defaultImage->isVisible = true;
@@ -78,7 +78,7 @@ bool UiButton::onTouch(platform::Event& e) {
     d.setFocus(nullptr, e.id);
     isFocus = false;
     focusId = -1;
-    if (e.phase == "ended" && inside) {
+    if (e.phase == Phase::ended && inside) {
       if (_onEvent) _onEvent(ButtonEvent{"release", _id});
       else if (_onRelease) _onRelease(e);
     }

@@ -303,7 +303,7 @@ platform::GroupPtr newLink(App& app, const LinkParams& params) {
     auto b = weakButton.lock();
     if (!b) return false;
     auto& timers = a->runtime.timers();
-    if (e.phase == "began") {
+    if (e.phase == Phase::began) {
       state->pressed = true;
       state->startY = e.y;
       if (state->pressTimer) timers.cancel(state->pressTimer);
@@ -314,7 +314,7 @@ platform::GroupPtr newLink(App& app, const LinkParams& params) {
       return true;
     }
     if (!state->pressed) return false;
-    if (e.phase == "moved") {
+    if (e.phase == Phase::moved) {
       if (std::abs(e.y - state->startY) > 10) {
         state->pressed = false;
         if (state->pressTimer) timers.cancel(state->pressTimer);
@@ -328,7 +328,7 @@ platform::GroupPtr newLink(App& app, const LinkParams& params) {
     if (state->pressTimer) timers.cancel(state->pressTimer);
     showPressed(false);
     handOn(e);
-    if (e.phase == "ended" && std::abs(e.y - state->startY) <= 10 && b->contentBounds().contains(e.x, e.y) &&
+    if (e.phase == Phase::ended && std::abs(e.y - state->startY) <= 10 && b->contentBounds().contains(e.x, e.y) &&
         onRelease)
       onRelease(e);
     return true;

@@ -38,7 +38,7 @@ bool Utility::onKey(platform::Event& e) {
   addblocklis();
   if (hudblock) timers.cancel(hudblock);
   hudblock = later(310, [this] { removeblocklis(); });
-  if (e.keyName != "back" || e.phase != "down") return false;
+  if (e.keyName != "back" || e.phase != Phase::down) return false;
   if (hud) hud->hidehud();
   if (!app_.animblock && !isRewardScreen) later(150, [this] { backAction(); });
   return true;

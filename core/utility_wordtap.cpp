@@ -106,7 +106,7 @@ bool Utility::playSpell(platform::Event& event) {
     return true;
   }
 
-  if (event.phase == "began") {
+  if (event.phase == Phase::began) {
     if (isPopupShown()) {
       removeHoldMarker();
       return true;
@@ -124,7 +124,7 @@ bool Utility::playSpell(platform::Event& event) {
     return true;
   }
 
-  if (event.phase == "ended") {
+  if (event.phase == Phase::ended) {
     cancelHold();
     if (!holdMarker_) return true;
     const double duration = event.time - pressTime_;
@@ -155,7 +155,7 @@ bool Utility::playSpell(platform::Event& event) {
     return true;
   }
 
-  if (event.phase == "moved") {
+  if (event.phase == Phase::moved) {
     double moved = distance(event.xStart, event.yStart, event.x, event.y);
     if (moved >= kMoveTolerance) {
       removeHoldMarker();
@@ -165,7 +165,7 @@ bool Utility::playSpell(platform::Event& event) {
     return true;
   }
 
-  if (event.phase == "cancelled") {
+  if (event.phase == Phase::cancelled) {
     removeHoldMarker();
     pressTime_ = 0;
     cancelHold();

@@ -48,7 +48,7 @@ void Basketballgame::buildField() {
   net->xScale = layout_.netXScale;
   net->setSequence("normal");
   net->addEventListener("sprite", [this](platform::Event& e) {
-    if (e.phase == "ended" && net->sequence() == "anim") net->setSequence("normal");
+    if (e.phase == Phase::ended && net->sequence() == "anim") net->setSequence("normal");
     return false;
   });
   rects.clear();
@@ -110,7 +110,7 @@ bool Basketballgame::onBackgroundTouch(platform::Event& e) {
   removeAnimatedHelp();
   if (clockWaiting) startClock();
   clearDots();
-  if (e.phase == "began") {
+  if (e.phase == Phase::began) {
     if (app.hudObj) app.hudObj->SlideUp();
     previewEndX.clear();
     previewEndY.clear();
@@ -125,7 +125,7 @@ bool Basketballgame::onBackgroundTouch(platform::Event& e) {
   }
   // Moves and ends of a touch that did not begin on the court aim nothing.
   if (!dragging_ || e.id != dragTouch_) return true;
-  if (e.phase == "moved") {
+  if (e.phase == Phase::moved) {
     moveCount += 1;
     const auto aim = basketball::aimPreview({ball->x, ball->y}, e.x - dragStartX, e.y - dragStartY, layout_.factors);
     throwForceY = aim.forceY;
@@ -143,7 +143,7 @@ bool Basketballgame::onBackgroundTouch(platform::Event& e) {
       detachDrag();
       clearDots();
     }
-  } else if (e.phase == "ended" || e.phase == "cancelled") {
+  } else if (e.phase == Phase::ended || e.phase == Phase::cancelled) {
     dragging_ = false;
     if (moveCount >= 1) {
       throwBall((previewEndX.back() - previewEndX.front()) * layout_.factors.x, throwForceY);
@@ -200,7 +200,7 @@ void Basketballgame::thawBall() {
 // --- Contacts ---
 
 void Basketballgame::onCollision(platform::Event& e) {
-  if (left_ || e.phase != "began") return;
+  if (left_ || e.phase != Phase::began) return;
   platform::ObjectPtr other;
   if (e.target == ball)
     other = e.other;

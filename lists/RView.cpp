@@ -231,15 +231,15 @@ void RView::dragged(platform::Event& e, double top, double bottom) {
 
 bool RView::newListItemHandler(ListItem& row, platform::Event& e) {
   bool result = true;
-  if (e.phase == "began") {
+  if (e.phase == Phase::began) {
     row.isFocus = true;
     row.touchId = e.id;
     pressed(e, row.shared_from_this(), row.default_, row.over);
-  } else if (e.phase == "moved") {
+  } else if (e.phase == Phase::moved) {
     if (!row.isFocus) return true;
     dragged(e, row.top, row.bottom);
     restorePictures(row);
-  } else if (e.phase == "ended" || e.phase == "cancelled") {
+  } else if (e.phase == Phase::ended || e.phase == Phase::cancelled) {
     if (!row.isFocus) return true;
     released(e);
     const bool inside = row.default_ && row.default_->contentBounds().contains(e.x, e.y);
@@ -260,13 +260,13 @@ bool RView::newListItemHandler(ListItem& row, platform::Event& e) {
 }
 
 bool RView::headerHandler(CategoryHeader& header, platform::Event& e) {
-  if (e.phase == "began") {
+  if (e.phase == Phase::began) {
     header.isFocus = true;
     header.touchId = e.id;
     pressed(e, header.background, nullptr, nullptr);
-  } else if (e.phase == "moved") {
+  } else if (e.phase == Phase::moved) {
     if (header.isFocus) dragged(e, header.top, header.bottom);
-  } else if (e.phase == "ended" || e.phase == "cancelled") {
+  } else if (e.phase == Phase::ended || e.phase == Phase::cancelled) {
     if (!header.isFocus) return true;
     released(e);
     display().setFocus(nullptr, e.id);

@@ -342,14 +342,14 @@ void MomentumList::restorePictures(ListItem& item) {
 
 bool MomentumList::newListItemHandler(ListItem& item, platform::Event& e) {
   bool result = true;
-  if (e.phase == "began") {
+  if (e.phase == Phase::began) {
     item.isFocus = true;
     item.touchId = e.id;
     startPos = e.x;
     prevPos = e.x;
     pressBegan(e, item.shared_from_this(), item.default_, item.over);
     if (item.onPress) result = item.onPress(e, item);
-  } else if (e.phase == "moved") {
+  } else if (e.phase == Phase::moved) {
     if (!item.isFocus) return true;
     restorePictures(item);
     if (!config_.followsFinger) return true;
@@ -359,7 +359,7 @@ bool MomentumList::newListItemHandler(ListItem& item, platform::Event& e) {
       list->x += delta;
       moveScrollBar();
     }
-  } else if (e.phase == "ended" || e.phase == "cancelled") {
+  } else if (e.phase == Phase::ended || e.phase == Phase::cancelled) {
     if (!item.isFocus) return true;
     released(e);
     const bool inside = item.default_ && item.default_->contentBounds().contains(e.x, e.y);

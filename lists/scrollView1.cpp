@@ -117,7 +117,7 @@ bool ScrollView::touch(platform::Event& e) {
   auto* m = module();
   if (!m || detached_) return true;
   auto& display = m->app_.display();
-  if (e.phase == "began") {
+  if (e.phase == Phase::began) {
     display.multitouch = false;
     startPos = e.y;
     prevPos = e.y;
@@ -132,14 +132,14 @@ bool ScrollView::touch(platform::Event& e) {
     display.setFocus(shared_from_this(), e.id);
     touchId_ = e.id;
     isFocus = true;
-  } else if (e.phase == "moved") {
+  } else if (e.phase == Phase::moved) {
     if (!isFocus) return true;
     delta = e.y - prevPos;
     prevPos = e.y;
     // Past an end the container follows the finger at half speed.
     y += (y > top || y < lowerEnd()) ? delta / 2 : delta;
     moveScrollBar();
-  } else if (e.phase == "ended" || e.phase == "cancelled") {
+  } else if (e.phase == Phase::ended || e.phase == Phase::cancelled) {
     if (!isFocus) return true;
     lastTime = e.time;
     m->startCoasting(*this);

@@ -274,7 +274,7 @@ Audio::Audio(Runtime& rt) : rt_(rt), impl_(std::make_unique<Impl>(rt)) {
       gDeviceTaken = ok;
     }
   }
-  impl_->hook = rt_.addHook(Phase::Timers, [this](double) { impl_->onTimers(); });
+  impl_->hook = rt_.addHook(FramePhase::Timers, [this](double) { impl_->onTimers(); });
 }
 
 Audio::~Audio() {

@@ -482,8 +482,8 @@ void Display::dispatchAt(Event& e, const std::string& name) {
 }
 
 void Display::dispatchTouch(Event e) {
-  const bool begins = e.phase == "began";
-  const bool ends = e.phase == "ended" || e.phase == "cancelled";
+  const bool begins = e.phase == Phase::began;
+  const bool ends = e.phase == Phase::ended || e.phase == Phase::cancelled;
   if (!multitouch) {
     auto ignored = std::find(ignoredTouches_.begin(), ignoredTouches_.end(), e.id);
     if (ignored != ignoredTouches_.end()) {
@@ -528,7 +528,7 @@ void Display::dispatchTouch(Event e) {
     if (ends) focus_.erase(e.id);  // focus set while the touch ended does not outlive it
   }
 
-  if (e.phase != "ended") return;
+  if (e.phase != Phase::ended) return;
   const double dx = e.x - e.xStart, dy = e.y - e.yStart;
   if (dx * dx + dy * dy > kTapSlop * kTapSlop || e.time - beganAt > kTapMaxMs) return;
   const double tx = e.x - lastTap_.x, ty = e.y - lastTap_.y;
@@ -540,7 +540,7 @@ void Display::dispatchTouch(Event e) {
   lastTap_.y = e.y;
   lastTap_.time = e.time;
   Event tap;
-  tap.phase = "ended";
+  tap.phase = Phase::ended;
   tap.x = e.x;
   tap.y = e.y;
   tap.xStart = e.xStart;

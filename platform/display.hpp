@@ -294,7 +294,7 @@ class Sprite : public DisplayObject {
   int count_ = 1;
   uint64_t generation_ = 0;  // bumped by setSequence/play/pause/setFrame, so advance() notices listeners
   double elapsed_ = 0;
-  void sendPhase(const char* phase);
+  void sendPhase(Phase phase);
   void rewind();  // back to the first frame of the sequence, at its start
 };
 

@@ -296,7 +296,7 @@ void Sprite::play() {
     rewind();
   }
   playing_ = true;
-  sendPhase("began");
+  sendPhase(Phase::began);
 }
 
 void Sprite::pause() {
@@ -317,7 +317,7 @@ int Sprite::sheetFrame() const {
   return current_.start + frameIndex_;
 }
 
-void Sprite::sendPhase(const char* phase) {
+void Sprite::sendPhase(Phase phase) {
   if (!hasListener("sprite")) return;
   Event e;
   e.name = "sprite";
@@ -344,19 +344,19 @@ void Sprite::advance(double dtMs) {
     if (frameIndex_ + 1 < count_) {
       ++frameIndex_;
       touchContent();
-      sendPhase("next");
+      sendPhase(Phase::next);
     } else {
       ++loopsDone_;
       if (current_.loopCount > 0 && loopsDone_ >= current_.loopCount) {
         playing_ = false;
         ended_ = true;
         elapsed_ = 0;
-        sendPhase("ended");
+        sendPhase(Phase::ended);
         return;
       }
       frameIndex_ = 0;
       touchContent();
-      sendPhase("loop");
+      sendPhase(Phase::loop);
     }
     if (generation_ != gen) return;  // a listener changed the sequence or paused it
   }

@@ -9,6 +9,24 @@
 
 namespace platform {
 
+namespace {
+constexpr std::pair<Phase, const char*> kPhaseNames[] = {
+    {Phase::began, "began"}, {Phase::moved, "moved"}, {Phase::ended, "ended"}, {Phase::cancelled, "cancelled"},
+    {Phase::down, "down"},   {Phase::up, "up"},       {Phase::next, "next"},   {Phase::loop, "loop"}};
+}  // namespace
+
+const char* phaseName(Phase phase) {
+  for (const auto& [p, name] : kPhaseNames)
+    if (p == phase) return name;
+  return "";
+}
+
+std::optional<Phase> parsePhase(std::string_view name) {
+  for (const auto& [p, n] : kPhaseNames)
+    if (name == n) return p;
+  return std::nullopt;
+}
+
 ListenerId ListenerList::add(Listener fn, const void* key) {
   if (!fn) return 0;
   if (key) {

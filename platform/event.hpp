@@ -7,7 +7,9 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <unordered_map>
 #include <vector>
@@ -49,9 +51,18 @@ class Props {
   std::unordered_map<std::string, std::any> values_;
 };
 
+// The phase of a touch (began, moved, ended, cancelled), a tap (ended), a key (down, up), a sprite's sequence
+// (began, next, loop, ended) or a collision (began, ended); none for the other events.
+enum class Phase : uint8_t { none, began, moved, ended, cancelled, down, up, next, loop };
+
+// The phase's name as scripts and console lines write it ("began", ...; "" for none).
+const char* phaseName(Phase phase);
+// The phase a name stands for; nullopt for any other text.
+std::optional<Phase> parsePhase(std::string_view name);
+
 struct Event {
   std::string name;   // "touch", "tap", "enterFrame", "key", "system", "sprite", "collision", "PAUSE_ALL", ...
-  std::string phase;  // "began", "moved", "ended", "cancelled", "down", "up", ...
+  Phase phase = Phase::none;
   double x = 0, y = 0;            // content coordinates
   double xStart = 0, yStart = 0;  // where the touch began
   double time = 0;                // runtime clock, ms

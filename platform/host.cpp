@@ -46,8 +46,8 @@ Host::Host(Runtime& rt, HostConfig cfg) : rt_(rt), cfg_(std::move(cfg)), input_(
   }
   if (started) updateSizes();
 
-  hooks_[0] = rt_.addHook(Phase::Input, [this](double) { pump(); });
-  hooks_[1] = rt_.addHook(Phase::Draw, [this](double) {
+  hooks_[0] = rt_.addHook(FramePhase::Input, [this](double) { pump(); });
+  hooks_[1] = rt_.addHook(FramePhase::Draw, [this](double) {
     if (!cfg_.headless && renderer_) {
       renderer_->draw();
       renderer_->present();

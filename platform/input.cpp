@@ -36,18 +36,18 @@ bool Input::handle(const SDL_Event& e) {
       // Presses that SDL made from fingers arrive again as finger events: take those instead.
       if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || mouseDown_) break;
       mouseDown_ = true;
-      injectTouch(toContentX(e.button.x), toContentY(e.button.y), "began", 0);
+      injectTouch(toContentX(e.button.x), toContentY(e.button.y), Phase::began, 0);
       break;
     case SDL_MOUSEMOTION:
       if (e.motion.which == SDL_TOUCH_MOUSEID) break;
       pointerMoved(0, toContentX(e.motion.x), toContentY(e.motion.y));
       if (!mouseDown_) break;
-      injectTouch(toContentX(e.motion.x), toContentY(e.motion.y), "moved", 0);
+      injectTouch(toContentX(e.motion.x), toContentY(e.motion.y), Phase::moved, 0);
       break;
     case SDL_MOUSEBUTTONUP:
       if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseDown_) break;
       mouseDown_ = false;
-      injectTouch(toContentX(e.button.x), toContentY(e.button.y), "ended", 0);
+      injectTouch(toContentX(e.button.x), toContentY(e.button.y), Phase::ended, 0);
       break;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
@@ -58,7 +58,7 @@ bool Input::handle(const SDL_Event& e) {
       const double x = e.tfinger.x * rt_.display().contentWidth();
       const double y = e.tfinger.y * rt_.display().contentHeight();
       const int64_t id = int64_t(e.tfinger.fingerId) + 1;
-      const char* phase = e.type == SDL_FINGERDOWN ? "began" : e.type == SDL_FINGERUP ? "ended" : "moved";
+      const Phase phase = e.type == SDL_FINGERDOWN ? Phase::began : e.type == SDL_FINGERUP ? Phase::ended : Phase::moved;
       if (e.type == SDL_FINGERMOTION) pointerMoved(id, x, y);
       injectTouch(x, y, phase, id);
       break;
@@ -67,7 +67,7 @@ bool Input::handle(const SDL_Event& e) {
     case SDL_KEYUP:
       if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) {
         if (e.type == SDL_KEYDOWN && e.key.repeat) break;
-        injectKey("back", e.type == SDL_KEYDOWN ? "down" : "up");
+        injectKey("back", e.type == SDL_KEYDOWN ? Phase::down : Phase::up);
       } else if (!e.key.repeat) {
         arrowKey(e.key.keysym.sym, e.type == SDL_KEYDOWN);
       }
@@ -87,7 +87,7 @@ bool Input::handle(const SDL_Event& e) {
         // The press will never see its release: end it as cancelled.
         mouseDown_ = false;
         auto it = starts_.find(0);
-        if (it != starts_.end()) injectTouch(it->second.x, it->second.y, "cancelled", 0);
+        if (it != starts_.end()) injectTouch(it->second.x, it->second.y, Phase::cancelled, 0);
       }
       break;
     case SDL_SENSORUPDATE: {
@@ -112,7 +112,7 @@ bool Input::handle(const SDL_Event& e) {
   return true;
 }
 
-void Input::injectTouch(double x, double y, const std::string& phase, int64_t id) {
+void Input::injectTouch(double x, double y, Phase phase, int64_t id) {
   Event e;
   e.name = "touch";
   e.phase = phase;
@@ -120,7 +120,7 @@ void Input::injectTouch(double x, double y, const std::string& phase, int64_t id
   e.y = y;
   e.id = id;
   e.time = rt_.now();
-  if (phase == "began") starts_[id] = Start{x, y};
+  if (phase == Phase::began) starts_[id] = Start{x, y};
   auto it = starts_.find(id);
   if (it != starts_.end()) {
     e.xStart = it->second.x;
@@ -129,18 +129,18 @@ void Input::injectTouch(double x, double y, const std::string& phase, int64_t id
     e.xStart = x;
     e.yStart = y;
   }
-  if (phase == "ended" || phase == "cancelled") starts_.erase(id);
+  if (phase == Phase::ended || phase == Phase::cancelled) starts_.erase(id);
   rt_.display().dispatchTouch(std::move(e));
 }
 
-bool Input::injectKey(const std::string& keyName, const std::string& phase) {
+bool Input::injectKey(const std::string& keyName, Phase phase) {
   Event e;
   e.name = "key";
   e.phase = phase;
   e.keyName = keyName;
   e.time = rt_.now();
   const bool consumed = rt_.dispatchEvent(e);
-  if (phase != "down") return false;
+  if (phase != Phase::down) return false;
   lastBackUnconsumed_ = keyName == "back" && !consumed;
   return consumed;
 }

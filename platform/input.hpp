@@ -12,6 +12,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "platform/event.hpp"
 #include "platform/input_motion.hpp"
 
 union SDL_Event;
@@ -34,9 +35,9 @@ class Input {
   // Handles one SDL event; returns false for SDL_QUIT (after sending "applicationExit").
   bool handle(const SDL_Event& e);
 
-  void injectTouch(double x, double y, const std::string& phase, int64_t id = 0);
+  void injectTouch(double x, double y, Phase phase, int64_t id = 0);
   // Sends a runtime "key" event; returns true when a listener consumed a "down" (an "up" is never consumed).
-  bool injectKey(const std::string& keyName, const std::string& phase);
+  bool injectKey(const std::string& keyName, Phase phase);
   // "applicationStart", "applicationSuspend", "applicationResume", "applicationExit"
   void injectSystem(const std::string& type);
   // A reading in g: x, y, z are the gravity components; the instant values are the change since the last

@@ -161,12 +161,12 @@ Media::Media(Runtime& rt, Native& native)
   impl_->keyListener = rt_.addEventListener(
       "key",
       [this](Event& e) {
-        if (e.phase != "down" || e.keyName != "back" || !impl_->picker) return false;
+        if (e.phase != Phase::down || e.keyName != "back" || !impl_->picker) return false;
         closePicker(nullptr);
         return true;
       },
       this);
-  impl_->hook = rt_.addHook(Phase::Input, [this](double) {
+  impl_->hook = rt_.addHook(FramePhase::Input, [this](double) {
     std::deque<Impl::Pending> batch;
     {
       std::lock_guard<std::mutex> lock(impl_->mutex);
@@ -335,15 +335,15 @@ void Media::showPickerPage(int page) {
       auto r = wr.lock();
       if (!r || alive.expired()) return true;
       bool inside = r->contentBounds().contains(e.x, e.y);
-      if (e.phase == "began") {
+      if (e.phase == Phase::began) {
         rt_.display().setFocus(r, e.id);
         r->setFillColor(down);
-      } else if (e.phase == "moved") {
+      } else if (e.phase == Phase::moved) {
         r->setFillColor(inside ? down : up);
-      } else if (e.phase == "ended" || e.phase == "cancelled") {
+      } else if (e.phase == Phase::ended || e.phase == Phase::cancelled) {
         rt_.display().setFocus(nullptr, e.id);
         r->setFillColor(up);
-        if (e.phase == "ended" && inside) action();
+        if (e.phase == Phase::ended && inside) action();
       }
       return true;
     });

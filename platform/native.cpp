@@ -83,12 +83,12 @@ Native::Native(Runtime& rt) : impl_(std::make_unique<Impl>()), alive_(std::make_
   impl_->keyListener = rt_.addEventListener(
       "key",
       [this](Event& e) {
-        if (e.phase != "down" || e.keyName != "back" || impl_->alerts.empty()) return false;
+        if (e.phase != Phase::down || e.keyName != "back" || impl_->alerts.empty()) return false;
         cancelAlert(impl_->alerts.back());
         return true;
       },
       this);
-  impl_->inputHook = rt_.addHook(Phase::Input, [this](double) {
+  impl_->inputHook = rt_.addHook(FramePhase::Input, [this](double) {
     if (impl_->autoPending.empty()) return;
     auto pending = std::move(impl_->autoPending);
     impl_->autoPending.clear();
@@ -101,7 +101,7 @@ Native::Native(Runtime& rt) : impl_(std::make_unique<Impl>()), alive_(std::make_
     }
   });
   // The caret blinks on the runtime clock: half a second on, half off.
-  impl_->caretHook = rt_.addHook(Phase::Animation, [this](double) {
+  impl_->caretHook = rt_.addHook(FramePhase::Animation, [this](double) {
     auto f = focus_.lock();
     if (!f || !f->caret_) return;
     double t = rt_.now() - focusSince_;
@@ -215,16 +215,16 @@ void Native::layoutAlert(const AlertPtr& a) {
       if (!b || alive.expired()) return true;
       Display& d = rt_.display();
       bool inside = b->contentBounds().contains(e.x, e.y);
-      if (e.phase == "began") {
+      if (e.phase == Phase::began) {
         d.setFocus(b, e.id);
         b->setFillColor(kButtonDown);
-      } else if (e.phase == "moved") {
+      } else if (e.phase == Phase::moved) {
         b->setFillColor(inside ? kButtonDown : kButton);
-      } else if (e.phase == "ended" || e.phase == "cancelled") {
+      } else if (e.phase == Phase::ended || e.phase == Phase::cancelled) {
         d.setFocus(nullptr, e.id);
         b->setFillColor(kButton);
         auto a = weak.lock();
-        if (a && e.phase == "ended" && inside) answer(a, index);
+        if (a && e.phase == Phase::ended && inside) answer(a, index);
       }
       return true;
     });

@@ -82,7 +82,7 @@ void TextField::build() {
   TextField* self = this;
   frame_->addEventListener("touch", [alive, owner, self](Event& e) {
     if (alive.expired()) return true;
-    if (e.phase == "began") owner->fieldTouched(self);
+    if (e.phase == Phase::began) owner->fieldTouched(self);
     return true;
   });
   frame_->addEventListener("tap", [](Event&) { return true; });

@@ -128,7 +128,7 @@ struct Net::Impl {
 
 Net::Net(Runtime& rt) : impl_(std::make_unique<Impl>()), rt_(rt) {
   globalInit();
-  hook_ = rt_.addHook(Phase::Input, [this](double) { drain(); });
+  hook_ = rt_.addHook(FramePhase::Input, [this](double) { drain(); });
 }
 
 Net::~Net() {

@@ -307,7 +307,7 @@ Physics::Physics(Runtime& rt)
       world_(std::make_unique<b2World>(b2Vec2(0, 0))) {
   world_->SetGravity(b2Vec2(float(gravity_.x), float(gravity_.y)));  // members after world_ are set by now
   world_->SetContactListener(recorder_.get());
-  hook_ = rt_.addHook(Phase::Physics, [this](double) { frame(); });
+  hook_ = rt_.addHook(FramePhase::Physics, [this](double) { frame(); });
 }
 
 Physics::~Physics() {
@@ -654,7 +654,7 @@ void Physics::deliver() {
       ObjectPtr a = p.a.lock();
       ObjectPtr b = p.b.lock();
       if (!a || !b) continue;
-      const char* phase = p.began ? "began" : "ended";
+      const Phase phase = p.began ? Phase::began : Phase::ended;
       auto make = [&](const ObjectPtr& target, const ObjectPtr& other, int shape, int otherShape) {
         Event e;
         e.name = "collision";

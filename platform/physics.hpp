@@ -7,7 +7,7 @@
 // Lengths are points (60 per metre by default); velocities are points per second; angular velocities are
 // degrees per second; forces are newtons and impulses newton-seconds (mass in kg from density in kg/m^2).
 //
-// Each frame (runtime step Phase::Physics): bodies whose objects left the display tree (or died) are removed;
+// Each frame (runtime step FramePhase::Physics): bodies whose objects left the display tree (or died) are removed;
 // while running, objects moved by code (their x, y or rotation differ from what the world last wrote) carry
 // their bodies with them, the world takes one step of 1/60 s, objects are set from their bodies; then the
 // collisions recorded meanwhile are delivered as "collision" events with phase "began" or "ended": to the first

@@ -178,7 +178,7 @@ bool Recorder::start(const std::string& fullPath) {
   if (m.audio.fakeMicrophone()) {
     m.fake = m.audio.fakeMicrophone();
     m.fakeStart = m.audio.runtime().now();
-    m.hook = m.audio.runtime().addHook(Phase::Timers, [this](double) { impl_->topUpFake(); });
+    m.hook = m.audio.runtime().addHook(FramePhase::Timers, [this](double) { impl_->topUpFake(); });
     m.recording = true;
     return true;
   }

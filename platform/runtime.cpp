@@ -92,7 +92,7 @@ ListenerId Runtime::addFrameListener(std::function<void(double now)> fn, const v
 bool Runtime::removeFrameListener(ListenerId id) { return frameListeners_.remove(id); }
 bool Runtime::removeFrameListenerKey(const void* key) { return frameListeners_.removeKey(key); }
 
-ListenerId Runtime::addHook(Phase phase, Hook fn) {
+ListenerId Runtime::addHook(FramePhase phase, Hook fn) {
   if (!fn) return 0;
   const ListenerId id = nextHook_++;
   hooks_.push_back(HookEntry{id, phase, std::make_shared<Hook>(std::move(fn)), false});
@@ -105,7 +105,7 @@ void Runtime::removeHook(ListenerId id) {
   if (hooksRunning_ == 0) std::erase_if(hooks_, [](const HookEntry& h) { return h.removed; });
 }
 
-void Runtime::runHooks(Phase phase, double dtMs) {
+void Runtime::runHooks(FramePhase phase, double dtMs) {
   ++hooksRunning_;
   const size_t n = hooks_.size();
   for (size_t i = 0; i < n; ++i) {
@@ -154,14 +154,14 @@ void Runtime::frameTo(double target) {
   ++frames_;
   frameStart_ = now_;
   now_ = target;
-  runHooks(Phase::Input, dt);
+  runHooks(FramePhase::Input, dt);
   timers_->update(target);
   now_ = target;
-  runHooks(Phase::Timers, dt);
+  runHooks(FramePhase::Timers, dt);
   tweens_->update(now_);
   display_->advanceSprites(dt);
-  runHooks(Phase::Animation, dt);
-  runHooks(Phase::Physics, dt);
+  runHooks(FramePhase::Animation, dt);
+  runHooks(FramePhase::Physics, dt);
   frameEvent_.time = now_;
   frameListeners_.dispatch(frameEvent_);
   if (auto it = appListeners_.find("enterFrame"); it != appListeners_.end() && !it->second.empty()) {
@@ -170,7 +170,7 @@ void Runtime::frameTo(double target) {
     e.time = now_;
     it->second.dispatch(e);
   }
-  runHooks(Phase::Draw, dt);
+  runHooks(FramePhase::Draw, dt);
 }
 
 void Runtime::step(double dtMs) { frameTo(now_ + (dtMs < 0 ? config_.frameMs : dtMs)); }

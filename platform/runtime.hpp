@@ -23,7 +23,7 @@ class TweenService;
 class Files;
 
 // The steps of a frame, in order. Services hook into the step that they belong to.
-enum class Phase { Input, Timers, Animation, Physics, Frame, Draw };
+enum class FramePhase { Input, Timers, Animation, Physics, Frame, Draw };
 
 struct RuntimeConfig {
   bool virtualClock = true;    // tests and headless runs; the window uses the real clock
@@ -76,7 +76,7 @@ class Runtime {
 
   // Services hook into a step of the frame; hooks run in the order they were added. dt is the frame's length.
   using Hook = std::function<void(double dtMs)>;
-  ListenerId addHook(Phase phase, Hook fn);
+  ListenerId addHook(FramePhase phase, Hook fn);
   void removeHook(ListenerId id);
 
   // Runs fn; an exception is caught and reported, the app goes on. Returns false if fn threw.
@@ -107,7 +107,7 @@ class Runtime {
 
  private:
   void frameTo(double target);
-  void runHooks(Phase phase, double dtMs);
+  void runHooks(FramePhase phase, double dtMs);
 
   RuntimeConfig config_;
   double now_ = 0;
@@ -123,7 +123,7 @@ class Runtime {
   ListenerList frameListeners_;
   struct HookEntry {
     ListenerId id;
-    Phase phase;
+    FramePhase phase;
     std::shared_ptr<Hook> fn;  // shared so that a frame copies a pointer, not the function
     bool removed = false;
   };

@@ -82,13 +82,13 @@ struct PressCmd : ScriptRunner::Command {
         x = (b.xMin + b.xMax) / 2;
         y = (b.yMin + b.yMax) / 2;
       }
-      in.injectTouch(x, y, "began", 0);
+      in.injectTouch(x, y, Phase::began, 0);
       until = rt.now() + ms;
       state = 1;
       return false;
     }
     if (rt.now() < until - Runtime::kClockSlackMs) return false;
-    in.injectTouch(x, y, "ended", 0);
+    in.injectTouch(x, y, Phase::ended, 0);
     return true;
   }
   double due() const override { return state == 1 ? until : -1; }
@@ -106,14 +106,14 @@ struct DragCmd : ScriptRunner::Command {
     if (!started) {
       started = true;
       t0 = rt.now();
-      in.injectTouch(x1, y1, "began", 0);
+      in.injectTouch(x1, y1, Phase::began, 0);
       return false;
     }
     const bool arrived = rt.now() >= t0 + ms - Runtime::kClockSlackMs;
     const double f = arrived ? 1.0 : (rt.now() - t0) / ms;
-    in.injectTouch(x1 + (x2 - x1) * f, y1 + (y2 - y1) * f, "moved", 0);
+    in.injectTouch(x1 + (x2 - x1) * f, y1 + (y2 - y1) * f, Phase::moved, 0);
     if (!arrived) return false;
-    in.injectTouch(x2, y2, "ended", 0);
+    in.injectTouch(x2, y2, Phase::ended, 0);
     return true;
   }
   double due() const override { return started ? t0 + ms : -1; }
@@ -127,10 +127,10 @@ struct KeyCmd : ScriptRunner::Command {
   bool tick(ScriptRunner&) override {
     if (!down) {
       down = true;
-      in.injectKey(name, "down");
+      in.injectKey(name, Phase::down);
       return false;
     }
-    in.injectKey(name, "up");
+    in.injectKey(name, Phase::up);
     return true;
   }
 };
@@ -289,7 +289,7 @@ std::unique_ptr<ScriptRunner::Command> ScriptRunner::parse(const std::string& li
         (w[3] != "began" && w[3] != "moved" && w[3] != "ended" && w[3] != "cancelled") ||
         (w.size() == 5 && (!number(w[4], c) || c != std::floor(c) || c < INT32_MIN || c > INT32_MAX)))
       return badLine("touch X Y began|moved|ended|cancelled [ID] (a whole ID in the 32-bit range)");
-    const std::string phase = w[3];
+    const Phase phase = *parsePhase(w[3]);
     const int64_t id = w.size() == 5 ? int64_t(c) : 0;
     return std::make_unique<InstantCmd>([a, b, phase, id](ScriptRunner& s) { s.input().injectTouch(a, b, phase, id); });
   }
@@ -387,7 +387,7 @@ bool ScriptRunner::start(const std::string& text, std::function<void(int)> onDon
     }
     return true;
   });
-  async_->hook = rt_.addHook(Phase::Input, [this](double) { frameTick(); });
+  async_->hook = rt_.addHook(FramePhase::Input, [this](double) { frameTick(); });
   return true;
 }
 
@@ -443,7 +443,7 @@ bool ScriptRunner::tapName(const std::string& name) {
   return found;
 }
 
-void ScriptRunner::touch(double x, double y, const std::string& phase, int64_t id) {
+void ScriptRunner::touch(double x, double y, Phase phase, int64_t id) {
   input().injectTouch(x, y, phase, id);
 }
 

@@ -50,7 +50,7 @@ class ScriptRunner {
   void wait(double ms);
   void tap(double x, double y);
   bool tapName(const std::string& name);
-  void touch(double x, double y, const std::string& phase, int64_t id = 0);
+  void touch(double x, double y, Phase phase, int64_t id = 0);
   void drag(double x1, double y1, double x2, double y2, double ms);
   void hold(double x, double y, double ms);
   void key(const std::string& name);

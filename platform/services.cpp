@@ -85,7 +85,7 @@ void Analytics::rotateIfFull(const std::string& path) {
 // ---- the social network ----
 
 SocialNetwork::SocialNetwork(Runtime& rt, Native& native) : rt_(rt), native_(native) {
-  hook_ = rt_.addHook(Phase::Input, [this](double) {
+  hook_ = rt_.addHook(FramePhase::Input, [this](double) {
     if (queue_.empty()) return;
     auto batch = std::move(queue_);
     queue_.clear();

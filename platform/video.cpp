@@ -409,7 +409,7 @@ struct VideoPlayer::State {
   }
 
   void ensureHook() {
-    if (!hook) hook = rt.addHook(Phase::Animation, [this](double) { update(); });
+    if (!hook) hook = rt.addHook(FramePhase::Animation, [this](double) { update(); });
   }
 
   void flushNotes() {

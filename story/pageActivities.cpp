@@ -72,7 +72,7 @@ void StoryPage::atSequenceEnd(const std::shared_ptr<platform::Sprite>& s, std::f
   auto id = std::make_shared<platform::ListenerId>(0);
   std::weak_ptr<platform::Sprite> weak = s;
   *id = s->addEventListener("sprite", [this, weak, id, then = std::move(then)](platform::Event& e) {
-    if (e.phase != "ended") return false;
+    if (e.phase != Phase::ended) return false;
     if (auto sp = weak.lock()) sp->removeEventListener("sprite", *id);
     std::erase_if(sequenceWaits_, [&](const SequenceWait& w) { return w.id == *id; });
     if (!left_) then();
@@ -151,7 +151,7 @@ void StoryPage::onBallCollision(platform::Event& e) {
   if (left_) return;
   // Every event lowers the volume, so the knocks grow quieter bounce by bounce until the next tap.
   ballVolume = std::max(0.0, ballVolume - 0.08);
-  if (e.phase != "began") return;
+  if (e.phase != Phase::began) return;
   if (record_.ballSoundOnlyForBall) {
     auto named = [](const platform::ObjectPtr& o) { return o && o->user.get<std::string>("myName") == "ball"; };
     if (!named(e.target) && !named(e.other)) return;

@@ -240,19 +240,19 @@ void StoryPage::enableswipe() {
 
 bool StoryPage::swipefun(platform::Event& e) {
   if (left_) return false;
-  if (e.phase == "began") {
+  if (e.phase == Phase::began) {
     // Only a touch that begins on the background is a swipe, and it is measured from where it began.
     swipeStartX_ = e.x;
     swipeTouch_ = e.id;
     app.display().setFocus(background, e.id);
     return false;
   }
-  if (e.phase == "cancelled" && e.id == swipeTouch_) {
+  if (e.phase == Phase::cancelled && e.id == swipeTouch_) {
     swipeStartX_ = kNoSwipe;
     swipeTouch_ = -1;
     return false;
   }
-  if (e.phase != "ended" || e.id != swipeTouch_ || swipeStartX_ == kNoSwipe) return false;
+  if (e.phase != Phase::ended || e.id != swipeTouch_ || swipeStartX_ == kNoSwipe) return false;
   const double start = swipeStartX_, end = e.x, distance = std::fabs(start - end);
   swipeStartX_ = kNoSwipe;
   swipeTouch_ = -1;

@@ -237,12 +237,12 @@ void Story3shot10::nextfun() {
 
 bool Story3shot10::forwardSwipe(platform::Event& e) {
   if (pageLeft()) return false;
-  if (e.phase == "began") {
+  if (e.phase == Phase::began) {
     swipeStartX_ = e.x;
     swipeTouch_ = e.id;
     return false;
   }
-  if (e.phase != "ended" || e.id != swipeTouch_) return false;
+  if (e.phase != Phase::ended || e.id != swipeTouch_) return false;
   swipeTouch_ = -1;
   if (swipeStartX_ - e.x <= kSwipeDistance) return false;
   // A forward swipe: the pop-up, then the chime. The swipe stays attached, and the engine's swipe (which
@@ -316,7 +316,7 @@ bool Story3shot10::dogFun() {
   dogFace->play();
   // Keyed by the page, so that taps while it barks leave one listener.
   dogFace->addEventListener("sprite", [this](platform::Event& e) {
-    if (e.phase != "ended") return false;
+    if (e.phase != Phase::ended) return false;
     dogFace->setSequence("normal");
     dogFace->play();
     dogFace->removeEventListenerKey("sprite", this);
@@ -330,7 +330,7 @@ bool Story3shot10::catFun() {
   catHead->setSequence("anim");
   catHead->play();
   catHead->addEventListener("sprite", [this](platform::Event& e) {
-    if (e.phase != "ended") return false;
+    if (e.phase != Phase::ended) return false;
     catHead->setSequence("normal");
     catHead->removeEventListenerKey("sprite", this);
     return false;

@@ -253,7 +253,7 @@ bool Story3shot3::brushing() {
   // One listener waits for the end of the brushing, however often it is restarted.
   if (!brushListener_) {
     brushListener_ = brushingHand->addEventListener("sprite", [this](platform::Event& e) {
-      if (e.phase != "ended") return false;
+      if (e.phase != Phase::ended) return false;
       brushingHand->setSequence("normal");
       stopSound(kBrush);
       stopBrushListener();

@@ -13,7 +13,7 @@
 namespace dawnling {
 
 namespace {
-bool ended(const platform::Event& e) { return e.phase == "ended"; }
+bool ended(const platform::Event& e) { return e.phase == Phase::ended; }
 }  // namespace
 
 PageRecord Story3shot4::pageRecord() {

@@ -139,7 +139,7 @@ void Story3shot5::listenForEnd(const std::shared_ptr<platform::Sprite>& s, std::
   const auto id = s->addEventListener("sprite", [weak, fn = std::move(fn)](platform::Event& e) {
     // Only the end of an animation: the resting frame that follows ends too, and must not start it over.
     auto sp = weak.lock();
-    if (e.phase == "ended" && sp && sp->sequence() == "anim") fn();
+    if (e.phase == Phase::ended && sp && sp->sequence() == "anim") fn();
     return false;
   });
   spriteListeners_.emplace_back(s, id);

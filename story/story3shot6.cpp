@@ -160,7 +160,7 @@ void Story3shot6::buildScenery() {
   dogBodyZone->name = "dogBodyZone";
   // A bark's run ends on "normal"; a run for the ball stays on its last frame.
   dogHead->addEventListener("sprite", [this](platform::Event& e) {
-    if (pageLeft() || e.phase != "ended" || !barkRun_) return false;
+    if (pageLeft() || e.phase != Phase::ended || !barkRun_) return false;
     barkRun_ = false;
     dogHead->setSequence("normal");
     return false;

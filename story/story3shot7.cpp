@@ -93,14 +93,14 @@ void Story3shot7::buildScenery() {
 
   // The end of a smoothing (her head's run) leaves the sheet smooth; the end of a thud puts Pip at rest.
   girlHead->addEventListener("sprite", [this](platform::Event& e) {
-    if (pageLeft() || e.phase != "ended") return false;
+    if (pageLeft() || e.phase != Phase::ended) return false;
     for (const auto& s : {girlHead, girlHand1, girlHand2}) s->setSequence("normal");
     bedsheet->setSequence("clean");
     return false;
   });
   for (const auto& s : {boyHead, boyHand}) {
     s->addEventListener("sprite", [this](platform::Event& e) {
-      if (pageLeft() || e.phase != "ended") return false;
+      if (pageLeft() || e.phase != Phase::ended) return false;
       boyHead->setSequence("normal");
       boyHand->setSequence("normal");
       return false;

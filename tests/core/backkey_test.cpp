@@ -29,7 +29,7 @@ class BackKeyTest : public CoreTest {
     writeWav(res / "audio/effect.ogg", 100);
   }
 
-  bool key(const std::string& name = "back", const std::string& phase = "down") {
+  bool key(const std::string& name = "back", Phase phase = Phase::down) {
     platform::Event e;
     e.name = "key";
     e.keyName = name;
@@ -133,13 +133,13 @@ TEST_F(BackKeyTest, IgnoredWhileAButtonIsHeldOrTheRewardIsUp) {
 
 TEST_F(BackKeyTest, OnlyTheBackKeysDownPhaseIsConsumed) {
   goTo("dashboard");
-  EXPECT_FALSE(key("back", "up"));
-  EXPECT_FALSE(key("volumeUp", "down"));
+  EXPECT_FALSE(key("back", Phase::up));
+  EXPECT_FALSE(key("volumeUp", Phase::down));
   EXPECT_EQ(hud->hidden, 0);
   EXPECT_TRUE(blockSwallows());
   rt->advance(1000);
   EXPECT_FALSE(app->native->alertShown());
-  EXPECT_TRUE(key("back", "down"));
+  EXPECT_TRUE(key("back", Phase::down));
   EXPECT_EQ(hud->hidden, 1);
 }
 

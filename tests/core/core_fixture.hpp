@@ -103,10 +103,10 @@ class CoreRig {
   Stagehand& sh() { return *app->stagehand; }
   platform::Display& display() { return rt->display(); }
   void advance(double ms) { rt->advance(ms); }
-  void touch(double x, double y, const std::string& phase, int64_t id = 0) { input->injectTouch(x, y, phase, id); }
+  void touch(double x, double y, Phase phase, int64_t id = 0) { input->injectTouch(x, y, phase, id); }
   void tap(double x, double y, int64_t id = 0) {
-    touch(x, y, "began", id);
-    touch(x, y, "ended", id);
+    touch(x, y, Phase::began, id);
+    touch(x, y, Phase::ended, id);
   }
   bool printed(const std::string& text) const { return console.printed(text); }
   // Steps frames until the scene manager is idle; returns the clock then (or -1 after `limit` ms).

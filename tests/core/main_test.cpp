@@ -172,7 +172,7 @@ TEST(MainTest, AFaultInATouchHandlerEndsOnlyThatHandler) {
     app.registerScene("dashboard", [&after](App& a) -> std::unique_ptr<SceneModule> {
       return std::make_unique<TestScene>(a, "dashboard", nullptr, [&after](TestScene&, platform::Group& g) {
         g.child(0)->addEventListener("touch", [&after](platform::Event& e) -> bool {
-          if (e.phase == "began" && after++ == 0) throw std::runtime_error("a fault in a handler");
+          if (e.phase == Phase::began && after++ == 0) throw std::runtime_error("a fault in a handler");
           return true;
         });
       }, false);

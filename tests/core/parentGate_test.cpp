@@ -65,7 +65,7 @@ TEST_F(ParentGateTest, ShownGateSwallowsTouchesMeantForTheScene) {
   int scene = 0;
   auto bg = rig.display().newRect(640, 360, 1280, 720);
   bg->addEventListener("touch", [&](platform::Event& e) {
-    scene += e.phase == "began";
+    scene += e.phase == Phase::began;
     return true;
   });
   open();

@@ -395,7 +395,7 @@ TEST_F(PopupTest, LinkButtonsPressShowAndHandDragsToTheirList) {
   auto list = app->display().newGroup();
   std::vector<std::string> listPhases;
   list->addEventListener("touch", [&](platform::Event& e) {
-    listPhases.push_back(e.phase);
+    listPhases.push_back(platform::phaseName(e.phase));
     return true;
   });
   int released = 0;
@@ -411,7 +411,7 @@ TEST_F(PopupTest, LinkButtonsPressShowAndHandDragsToTheirList) {
   };
   auto link = util::newLink(*app, p);
   auto over = link->child(1);
-  const auto touch = [&](double x, double y, const char* phase) {
+  const auto touch = [&](double x, double y, Phase phase) {
     platform::Event e;
     e.phase = phase;
     e.x = x;
@@ -419,21 +419,21 @@ TEST_F(PopupTest, LinkButtonsPressShowAndHandDragsToTheirList) {
     e.id = 1;
     app->display().dispatchTouch(e);
   };
-  touch(300, 200, "began");
+  touch(300, 200, Phase::began);
   EXPECT_FALSE(over->isVisible);
   rt->advance(120);
   EXPECT_TRUE(over->isVisible);
-  touch(302, 205, "moved");
-  touch(302, 205, "ended");
+  touch(302, 205, Phase::moved);
+  touch(302, 205, Phase::ended);
   EXPECT_EQ(released, 1);
   EXPECT_FALSE(over->isVisible);
   EXPECT_EQ(listPhases, (std::vector<std::string>{"began", "moved", "ended"}));
   // A drag of more than 10 units is the list's, not a press.
-  touch(300, 200, "began");
-  touch(300, 215, "moved");
+  touch(300, 200, Phase::began);
+  touch(300, 215, Phase::moved);
   rt->advance(150);
   EXPECT_FALSE(over->isVisible);
-  touch(300, 200, "ended");
+  touch(300, 200, Phase::ended);
   EXPECT_EQ(released, 1);
 }
 

@@ -30,9 +30,9 @@ class StagehandTest : public ::testing::Test {
   TestScene* loaded(const std::string& name) { return rig.sh().loaded<TestScene>(name); }
   // A horizontal swipe across the middle of the screen, and the turn (or snap back) it starts.
   void swipe(double fromX, double toX) {
-    rig.touch(fromX, 360, "began");
-    rig.touch(toX, 360, "moved");
-    rig.touch(toX, 360, "ended");
+    rig.touch(fromX, 360, Phase::began);
+    rig.touch(toX, 360, Phase::moved);
+    rig.touch(toX, 360, Phase::ended);
     rig.runChange();
   }
   bool alertShown(const std::string& message) {
@@ -369,7 +369,7 @@ TEST_F(StagehandTest, TouchBlockerHoldsTouchesOffScenesDuringAChange) {
   int taps = 0;
   scene("a", [&](TestScene& s, platform::Group&) {
     s.group->child(0)->addEventListener("touch", [&](platform::Event& e) {
-      if (e.phase == "began") ++taps;
+      if (e.phase == Phase::began) ++taps;
       return true;
     });
   });

@@ -11,7 +11,7 @@ namespace {
 
 struct Touch {
   double x, y;
-  const char* phase;
+  Phase phase;
   int64_t id = 0;
 };
 
@@ -42,7 +42,7 @@ class UiTest : public ::testing::Test {
     p.onPress = [&presses](platform::Event&) { ++presses; };
     p.onRelease = [&releases, phases](platform::Event& e) {
       ++releases;
-      if (phases) phases->push_back(e.phase);
+      if (phases) phases->push_back(platform::phaseName(e.phase));
     };
     return ui.newButton(p);
   }
@@ -50,15 +50,15 @@ class UiTest : public ::testing::Test {
 
 TEST(UiButtonTest, TouchRoads) {
   const ButtonCase cases[] = {
-      {"press and lift inside", {{400, 300, "began"}, {400, 300, "ended"}}, 1, false, false},
-      {"drag off and back, lift", {{400, 300, "began"}, {900, 600, "moved"}, {401, 301, "moved"}, {401, 301, "ended"}},
+      {"press and lift inside", {{400, 300, Phase::began}, {400, 300, Phase::ended}}, 1, false, false},
+      {"drag off and back, lift", {{400, 300, Phase::began}, {900, 600, Phase::moved}, {401, 301, Phase::moved}, {401, 301, Phase::ended}},
        1, false, false},
-      {"lift outside", {{400, 300, "began"}, {900, 600, "moved"}, {900, 600, "ended"}}, 0, false, false},
-      {"cancelled", {{400, 300, "began"}, {400, 300, "cancelled"}}, 0, false, false},
-      {"held", {{400, 300, "began"}}, 0, true, true},
-      {"dragged off, still held", {{400, 300, "began"}, {900, 600, "moved"}}, 0, false, true},
-      {"second finger", {{400, 300, "began", 1}, {400, 300, "began", 2}, {400, 300, "ended", 2}}, 0, true, true},
-      {"second finger, then first lifts", {{400, 300, "began", 1}, {400, 300, "began", 2}, {400, 300, "ended", 1}},
+      {"lift outside", {{400, 300, Phase::began}, {900, 600, Phase::moved}, {900, 600, Phase::ended}}, 0, false, false},
+      {"cancelled", {{400, 300, Phase::began}, {400, 300, Phase::cancelled}}, 0, false, false},
+      {"held", {{400, 300, Phase::began}}, 0, true, true},
+      {"dragged off, still held", {{400, 300, Phase::began}, {900, 600, Phase::moved}}, 0, false, true},
+      {"second finger", {{400, 300, Phase::began, 1}, {400, 300, Phase::began, 2}, {400, 300, Phase::ended, 2}}, 0, true, true},
+      {"second finger, then first lifts", {{400, 300, Phase::began, 1}, {400, 300, Phase::began, 2}, {400, 300, Phase::ended, 1}},
        1, false, false},
   };
   for (const auto& c : cases) {
@@ -91,16 +91,16 @@ TEST_F(UiTest, OverPictureFollowsTheFingerAndReleaseGetsTheEndedEvent) {
   int presses = 0, releases = 0;
   std::vector<std::string> phases;
   auto b = button(presses, releases, &phases);
-  rig.touch(400, 300, "began");
+  rig.touch(400, 300, Phase::began);
   EXPECT_TRUE(b->isFocus);
   EXPECT_TRUE(b->overImage->isVisible);
-  rig.touch(1000, 700, "moved");
+  rig.touch(1000, 700, Phase::moved);
   EXPECT_FALSE(b->overImage->isVisible);
   EXPECT_TRUE(b->defaultImage->isVisible);
   EXPECT_TRUE(rig.app->animblock);
-  rig.touch(400, 300, "moved");
+  rig.touch(400, 300, Phase::moved);
   EXPECT_TRUE(b->overImage->isVisible);
-  rig.touch(400, 300, "ended");
+  rig.touch(400, 300, Phase::ended);
   EXPECT_FALSE(b->isFocus);
   EXPECT_EQ(phases, std::vector<std::string>{"ended"});
 }
@@ -113,10 +113,10 @@ TEST_F(UiTest, ButtonWithoutOverPictureStillHoldsAnimblock) {
   auto b = ui.newButton(p);
   EXPECT_EQ(b->overImage, nullptr);
   rig.app->animblock = false;
-  rig.touch(400, 300, "began");
+  rig.touch(400, 300, Phase::began);
   EXPECT_TRUE(rig.app->animblock);
   EXPECT_TRUE(b->defaultImage->isVisible);
-  rig.touch(400, 300, "ended");
+  rig.touch(400, 300, Phase::ended);
   EXPECT_FALSE(rig.app->animblock);
 }
 
@@ -227,12 +227,12 @@ TEST(UiAppTest, PressingAButtonWithAnOverPicturePlaysTheButtonSound) {
   p.x = 900;
   auto plain = drv.app().ui->newButton(p);
   const int before = active();
-  drv.touch(900, 300, "began");
+  drv.touch(900, 300, Phase::began);
   EXPECT_EQ(active(), before) << "no pressed picture: no sound";
-  drv.touch(900, 300, "ended");
-  drv.touch(300, 300, "began");
+  drv.touch(900, 300, Phase::ended);
+  drv.touch(300, 300, Phase::began);
   EXPECT_EQ(active(), before + 1);
-  drv.touch(300, 300, "ended");
+  drv.touch(300, 300, Phase::ended);
 }
 
 }  // namespace

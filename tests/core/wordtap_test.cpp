@@ -31,7 +31,7 @@ class WordTapTest : public CoreTest {
     return t;
   }
 
-  bool send(const std::shared_ptr<platform::Text>& w, const std::string& phase, double dx = 0, double dy = 0) {
+  bool send(const std::shared_ptr<platform::Text>& w, Phase phase, double dx = 0, double dy = 0) {
     platform::Event e;
     e.name = "touch";
     e.phase = phase;
@@ -46,9 +46,9 @@ class WordTapTest : public CoreTest {
 
   // A press of 100 ms: short enough to play the word.
   bool shortPress(const std::shared_ptr<platform::Text>& w) {
-    send(w, "began");
+    send(w, Phase::began);
     rt->advance(100);
-    return send(w, "ended");
+    return send(w, Phase::ended);
   }
 
   bool playing(const std::string& file) { return app->loader->audioExists(file); }
@@ -116,10 +116,10 @@ TEST_F(WordTapTest, PressLengthDecidesBetweenRecordingAndDictionary) {
   for (const auto& c : cases) {
     SCOPED_TRACE("held " + std::to_string(c.heldMs) + " ms");
     auto w = word("hello,");
-    EXPECT_TRUE(send(w, "began"));
+    EXPECT_TRUE(send(w, Phase::began));
     rt->advance(c.heldMs);
     EXPECT_EQ(app->utility->isPopupShown(), c.popup);
-    EXPECT_TRUE(send(w, "ended"));
+    EXPECT_TRUE(send(w, Phase::ended));
     EXPECT_EQ(playing("audio/story3read/hello.ogg"), c.plays);
     EXPECT_EQ(tinted(w), c.plays);
     EXPECT_EQ(app->utility->canPlay, !c.plays);
@@ -137,7 +137,7 @@ TEST_F(WordTapTest, PressLengthDecidesBetweenRecordingAndDictionary) {
 
 TEST_F(WordTapTest, HoldShowsTheLastMatchingExplanation) {
   auto w = word("Hello.");
-  send(w, "began");
+  send(w, Phase::began);
   rt->advance(700);
   ASSERT_TRUE(app->utility->isPopupShown());
   std::string shown;
@@ -155,12 +155,12 @@ TEST_F(WordTapTest, AMoveOfFivePointsEndsThePress) {
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.dx) + "," + std::to_string(c.dy));
     auto w = word("hello,");
-    send(w, "began");
+    send(w, Phase::began);
     rt->advance(100);
-    EXPECT_TRUE(send(w, "moved", c.dx, c.dy));
+    EXPECT_TRUE(send(w, Phase::moved, c.dx, c.dy));
     EXPECT_EQ(app->utility->holdPending(), c.plays);
     rt->advance(100);
-    send(w, "ended", c.dx, c.dy);
+    send(w, Phase::ended, c.dx, c.dy);
     EXPECT_EQ(playing("audio/story3read/hello.ogg"), c.plays);
     rt->advance(1000);
     EXPECT_FALSE(app->utility->isPopupShown());
@@ -170,14 +170,14 @@ TEST_F(WordTapTest, AMoveOfFivePointsEndsThePress) {
 
 TEST_F(WordTapTest, ACancelledTouchEndsThePress) {
   auto w = word("hello,");
-  send(w, "began");
+  send(w, Phase::began);
   rt->advance(300);
-  EXPECT_TRUE(send(w, "cancelled"));
+  EXPECT_TRUE(send(w, Phase::cancelled));
   EXPECT_FALSE(app->utility->holdPending());
   EXPECT_FALSE(app->utility->pressInProgress());
   rt->advance(1000);
   EXPECT_FALSE(app->utility->isPopupShown());
-  send(w, "ended");
+  send(w, Phase::ended);
   EXPECT_FALSE(playing("audio/story3read/hello.ogg"));
 }
 
@@ -186,14 +186,14 @@ TEST_F(WordTapTest, WhileARecordingPlaysNoWordAnswers) {
   auto b = word("Cat's!", 500, 300);
   shortPress(a);
   ASSERT_FALSE(app->utility->canPlay);
-  EXPECT_TRUE(send(b, "began"));
+  EXPECT_TRUE(send(b, Phase::began));
   rt->advance(150);
-  EXPECT_TRUE(send(b, "ended"));
+  EXPECT_TRUE(send(b, Phase::ended));
   EXPECT_FALSE(playing("audio/story3read/cats.ogg"));
-  EXPECT_TRUE(send(b, "began"));
+  EXPECT_TRUE(send(b, Phase::began));
   rt->advance(800);
   EXPECT_FALSE(app->utility->isPopupShown());
-  send(b, "ended");
+  send(b, Phase::ended);
   EXPECT_TRUE(app->utility->canPlay);
   EXPECT_TRUE(resting(a));
 }
@@ -225,14 +225,14 @@ TEST_F(WordTapTest, ALoneQuotationMarkPlaysNothingAndAsksForNoFile) {
 
 TEST_F(WordTapTest, AnOpenPopupStopsNewPresses) {
   auto w = word("hello,");
-  send(w, "began");
+  send(w, Phase::began);
   rt->advance(700);
   ASSERT_TRUE(app->utility->isPopupShown());
-  send(w, "ended");
-  EXPECT_TRUE(send(w, "began"));
+  send(w, Phase::ended);
+  EXPECT_TRUE(send(w, Phase::began));
   EXPECT_FALSE(app->utility->pressInProgress());
   rt->advance(100);
-  send(w, "ended");
+  send(w, Phase::ended);
   EXPECT_FALSE(playing("audio/story3read/hello.ogg"));
 }
 
@@ -269,18 +269,18 @@ TEST_F(WordTapTest, HintModeOnPageTwoAnswersOnlyPace) {
   app->utility->showHelpForReadMySelf = true;
   auto other = word("hello,");
   auto pace = word("pace,", 500, 300);
-  EXPECT_FALSE(send(other, "began"));
+  EXPECT_FALSE(send(other, Phase::began));
   rt->advance(800);
   EXPECT_FALSE(app->utility->isPopupShown());
-  EXPECT_FALSE(send(other, "ended"));
+  EXPECT_FALSE(send(other, Phase::ended));
   // A short press on the hinted word plays nothing.
-  EXPECT_TRUE(send(pace, "began"));
+  EXPECT_TRUE(send(pace, Phase::began));
   rt->advance(100);
-  EXPECT_TRUE(send(pace, "ended"));
+  EXPECT_TRUE(send(pace, Phase::ended));
   EXPECT_FALSE(playing("audio/story3read/pace.ogg"));
   EXPECT_TRUE(app->utility->canPlay);
   // A hold opens its explanation and ends the hint.
-  send(pace, "began");
+  send(pace, Phase::began);
   rt->advance(700);
   EXPECT_TRUE(app->utility->isPopupShown());
   EXPECT_EQ(hud->wordHelpS2Removed, 1);
@@ -293,7 +293,7 @@ TEST_F(WordTapTest, HintModeOnPageOneIgnoresEveryWord) {
   app->utility->hud.reset();
   app->utility->showHelpForReadMySelf = true;
   auto w = word("hello,");
-  EXPECT_FALSE(send(w, "began"));
+  EXPECT_FALSE(send(w, Phase::began));
   EXPECT_FALSE(app->utility->pressInProgress());
 }
 
@@ -302,7 +302,7 @@ TEST_F(WordTapTest, ClearplaySpellEndsEverything) {
   // Before any recording: only the flags and the pending hold.
   app->utility->showHelpForReadMySelf = true;
   goTo("story3shot5");
-  send(w, "began");
+  send(w, Phase::began);
   app->utility->clearplaySpell();
   EXPECT_TRUE(app->utility->canPlay);
   EXPECT_FALSE(app->utility->showHelpForReadMySelf);
@@ -336,7 +336,7 @@ TEST_F(WordTapTest, TouchesThroughTheDisplayReachTheWordPastItsMarker) {
   w->addEventListener("touch", [this](platform::Event& e) { return app->utility->playSpell(e); });
   platform::Event began;
   began.name = "touch";
-  began.phase = "began";
+  began.phase = Phase::began;
   began.x = began.xStart = 400;
   began.y = began.yStart = 400;
   began.id = 1;
@@ -345,7 +345,7 @@ TEST_F(WordTapTest, TouchesThroughTheDisplayReachTheWordPastItsMarker) {
   ASSERT_TRUE(app->utility->pressInProgress());
   rt->advance(200);
   platform::Event ended = began;
-  ended.phase = "ended";
+  ended.phase = Phase::ended;
   ended.time = rt->now();
   app->display().dispatchTouch(ended);
   EXPECT_TRUE(playing("audio/story3read/hello.ogg"));

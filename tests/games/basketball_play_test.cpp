@@ -96,19 +96,19 @@ TEST(BasketballPlay, LeavingTheAreaThrowsDuringTheDragAndOnlyOnce) {
   run.at(1500);
   const double bx = g->ball->x, by = g->ball->y;
   auto& d = run.driver();
-  d.touch(bx, by, "began", 3);
+  d.touch(bx, by, Phase::began, 3);
   d.wait(17);
-  d.touch(bx + 50, by + 40, "moved", 3);
+  d.touch(bx + 50, by + 40, Phase::moved, 3);
   d.wait(17);
   EXPECT_EQ(g->ballState(), Ball::Ready);
   EXPECT_GT(g->dotsGroup->numChildren(), 0u) << "the dotted curve shows while aiming";
   // Into the lower right corner: two of the tests hold at once.
-  d.touch(1250, 700, "moved", 3);
+  d.touch(1250, 700, Phase::moved, 3);
   EXPECT_EQ(g->ballState(), Ball::InFlight) << "thrown before the finger is lifted";
   EXPECT_EQ(g->dotsGroup->numChildren(), 0u);
   d.wait(17);
-  d.touch(1260, 710, "moved", 3);
-  d.touch(1260, 710, "ended", 3);
+  d.touch(1260, 710, Phase::moved, 3);
+  d.touch(1260, 710, Phase::ended, 3);
   EXPECT_EQ(g->moveCount, 2) << "the court heard nothing after the throw";
 }
 

@@ -65,13 +65,13 @@ class GameRun {
 
   // A drag on the court from (x1, y1) to (x2, y2) in `steps` moves, one a frame, then the finger lifts.
   void drag(double x1, double y1, double x2, double y2, int steps = 10) {
-    d_.touch(x1, y1, "began", 7);
+    d_.touch(x1, y1, Phase::began, 7);
     d_.wait(17);
     for (int i = 1; i <= steps; ++i) {
-      d_.touch(x1 + (x2 - x1) * i / steps, y1 + (y2 - y1) * i / steps, "moved", 7);
+      d_.touch(x1 + (x2 - x1) * i / steps, y1 + (y2 - y1) * i / steps, Phase::moved, 7);
       d_.wait(17);
     }
-    d_.touch(x2, y2, "ended", 7);
+    d_.touch(x2, y2, Phase::ended, 7);
   }
   // Taps the centre of the first object so named.
   bool tap(const std::string& name) { return d_.tap(name); }

@@ -27,15 +27,15 @@ TEST(BasketballScreens, CourtInEachModeAimingFlightPanelAndHelp) {
   run.at(1500);
   const double bx = g->ball->x, by = g->ball->y;
   auto& d = run.driver();
-  d.touch(bx, by, "began", 4);
+  d.touch(bx, by, Phase::began, 4);
   d.wait(17);
-  d.touch(bx + 150, by + 110, "moved", 4);
+  d.touch(bx + 150, by + 110, Phase::moved, 4);
   d.wait(17);
   ASSERT_TRUE(d.shot("basketball-aiming.png"));
   // A long pull shows a long curve; moving back to the scoring pull before letting go throws into the hoop.
-  d.touch(bx + 40, by + 35, "moved", 4);
+  d.touch(bx + 40, by + 35, Phase::moved, 4);
   d.wait(17);
-  d.touch(bx + 40, by + 35, "ended", 4);
+  d.touch(bx + 40, by + 35, Phase::ended, 4);
   d.wait(400);
   ASSERT_TRUE(d.shot("basketball-flight.png"));
   // The dot of t = 0.31 lies 46 left of the ball and 58 above it: a white square on the light wall.

@@ -113,12 +113,12 @@ TEST_F(HorizontalTest, ReleaseIsATapOnlyInsideThePictureAfterLessThanTenPointsSi
     std::vector<int> taps;
     auto list = build(*app().scrollVariable, 5, &taps);
     const auto p = at(*list, 2);
-    touch(p.x, p.y, "began");
+    touch(p.x, p.y, Phase::began);
     step();
-    touch(p.x + c.dx, p.y + c.dy, "moved");
+    touch(p.x + c.dx, p.y + c.dy, Phase::moved);
     step();
     EXPECT_EQ(list->x, c.dx) << "the list follows the finger one to one";
-    touch(p.x + c.dx, p.y + c.dy, "ended");
+    touch(p.x + c.dx, p.y + c.dy, Phase::ended);
     EXPECT_EQ(taps, c.tap ? std::vector<int>{2} : std::vector<int>{});
     list->cleanUp();
     list->removeSelf();
@@ -130,8 +130,8 @@ TEST_F(HorizontalTest, PressOnTheHitRectangleLeftOfAPictureDragsButNeverTaps) {
   auto list = build(*app().scrollVariable, 5, &taps);
   // Between pictures 1 and 2, in the upper half: only item 2's hit rectangle is there.
   const double x = 300, y = 270;
-  touch(x, y, "began");
-  touch(x, y, "ended");
+  touch(x, y, Phase::began);
+  touch(x, y, Phase::ended);
   EXPECT_TRUE(taps.empty());
   drag(x, y, -40, 0);
   EXPECT_EQ(list->x, -40);
@@ -142,9 +142,9 @@ TEST_F(HorizontalTest, InTheStripATapOnTheFifthPictureReportsItemFive) {
   std::vector<int> taps;
   auto list = build(*app().scrollVariable, 10, &taps);
   const auto p = at(*list, 5);
-  touch(p.x, p.y, "began");
+  touch(p.x, p.y, Phase::began);
   step();
-  touch(p.x, p.y, "ended");
+  touch(p.x, p.y, Phase::ended);
   EXPECT_EQ(taps, std::vector<int>{5});
 }
 
@@ -207,12 +207,12 @@ TEST_F(HorizontalTest, ReleasedBeyondTheRightEndSpringsBackToIt) {
   const double right = 1280 - list->width() - 48;
   EXPECT_DOUBLE_EQ(right, 1280 - (1980 + 102.5) - 48);
   const auto p = at(*list, 9);
-  touch(p.x, p.y, "began");
+  touch(p.x, p.y, Phase::began);
   step();
-  touch(p.x - 1000, p.y, "moved");
+  touch(p.x - 1000, p.y, Phase::moved);
   step();
   step();  // the finger rests: the tracker measures 0
-  touch(p.x - 1000, p.y, "ended");
+  touch(p.x - 1000, p.y, Phase::ended);
   step();
   EXPECT_EQ(list->x, -1000);
   ASSERT_TRUE(list->tween && list->tween->live());
@@ -236,12 +236,12 @@ TEST_F(HorizontalTest, ListThatFitsSpringsBackToItsLeftEndFromEitherSideAndRests
     auto& m = *app().hScrollViewGlobal;
     auto list = build(m, 2, nullptr, c.bottom);
     const auto p = at(*list, 1);
-    touch(p.x, p.y, "began");
+    touch(p.x, p.y, Phase::began);
     step();
-    touch(p.x + c.dx, p.y, "moved");
+    touch(p.x + c.dx, p.y, Phase::moved);
     step();
     step();
-    touch(p.x + c.dx, p.y, "ended");
+    touch(p.x + c.dx, p.y, Phase::ended);
     steps(45);
     EXPECT_DOUBLE_EQ(list->x, c.end);
     EXPECT_FALSE(m.running(Step::Coast));
@@ -261,11 +261,11 @@ TEST_F(HorizontalTest, PressDuringASpringBackStopsTheListWhereItIs) {
   EXPECT_GT(held, 20);
   EXPECT_LT(held, 57);
   const auto q = at(*list, 3);
-  touch(q.x, q.y, "began");
+  touch(q.x, q.y, Phase::began);
   steps(30);
   EXPECT_EQ(list->x, held);
   EXPECT_FALSE(list->tween->live());
-  touch(q.x, q.y, "ended");
+  touch(q.x, q.y, Phase::ended);
 }
 
 TEST_F(HorizontalTest, ScrollToMovesAtOnePointPerMsAndEndsExactlyOnTheGoal) {
@@ -317,10 +317,10 @@ TEST_F(HorizontalTest, PressDoesNotStopAScrollToAndASecondOneReplacesTheGoal) {
   steps(5);
   EXPECT_EQ(list->x, -50);
   const auto p = at(*list, 2);
-  touch(p.x, p.y, "began");
+  touch(p.x, p.y, Phase::began);
   steps(5);
   EXPECT_EQ(list->x, -100);
-  touch(p.x, p.y, "ended");
+  touch(p.x, p.y, Phase::ended);
   list->scrollTo(100);  // from -100 to 0
   steps(15);
   EXPECT_EQ(list->x, 0);
@@ -356,8 +356,8 @@ TEST_F(HorizontalTest, EachMemberFollowsCoastsAndMeasuresAsItsTableSays) {
     steps(100);
     // A tap still reaches the item, whether or not the list moves.
     const auto q = at(*list, 5);
-    touch(q.x, q.y, "began");
-    touch(q.x, q.y, "ended");
+    touch(q.x, q.y, Phase::began);
+    touch(q.x, q.y, Phase::ended);
     EXPECT_EQ(taps, std::vector<int>{5});
     list->cleanUp();
     list->removeSelf();
@@ -398,13 +398,13 @@ TEST_F(HorizontalTest, WithTwoListsOfOneModuleADragOnTheOlderMovesTheNewerAndTap
   EXPECT_EQ(b->x, -60);
   steps(100);
   const auto q = at(*a, 4);
-  touch(q.x, q.y, "began");
-  touch(q.x, q.y, "ended");
+  touch(q.x, q.y, Phase::began);
+  touch(q.x, q.y, Phase::ended);
   EXPECT_EQ(tapsA, std::vector<int>{4});
   EXPECT_TRUE(tapsB.empty());
   const auto r = at(*b, 2);
-  touch(r.x, r.y, "began");
-  touch(r.x, r.y, "ended");
+  touch(r.x, r.y, Phase::began);
+  touch(r.x, r.y, Phase::ended);
   EXPECT_EQ(tapsB, std::vector<int>{2});
   EXPECT_EQ(tappedList, b.get());
   const auto s = at(*b, 2);
@@ -473,15 +473,15 @@ TEST_F(HorizontalTest, ListRemovedWhileAFingerHoldsItReleasesTheTouch) {
   std::vector<int> taps;
   auto list = build(m, 10, &taps);
   const auto p = at(*list, 3);
-  touch(p.x, p.y, "began");
+  touch(p.x, p.y, Phase::began);
   step();
   ASSERT_TRUE(m.running(Step::Track));
   list->removeSelf();
   EXPECT_FALSE(m.running(Step::Track));
   EXPECT_FALSE(item(*list, 3)->isFocus);
   EXPECT_EQ(display().focus(0), nullptr);
-  touch(p.x - 30, p.y, "moved");
-  touch(p.x - 30, p.y, "ended");
+  touch(p.x - 30, p.y, Phase::moved);
+  touch(p.x - 30, p.y, Phase::ended);
   steps(5);
   EXPECT_EQ(list->x, 0);
   EXPECT_TRUE(taps.empty());
@@ -540,24 +540,24 @@ TEST_F(HorizontalTest, OverPictureShowsFromTheNextFrameWhilePressedInsideThePict
   ASSERT_TRUE(it->over);
   EXPECT_FALSE(it->over->isVisible);
   const auto q = middle(*it->default_);
-  touch(q.x, q.y, "began");
+  touch(q.x, q.y, Phase::began);
   EXPECT_TRUE(it->default_->isVisible) << "not before the next frame";
   step();
   EXPECT_FALSE(it->default_->isVisible);
   EXPECT_TRUE(it->over->isVisible);
-  touch(q.x - 3, q.y, "moved");
+  touch(q.x - 3, q.y, Phase::moved);
   EXPECT_TRUE(it->default_->isVisible);
   EXPECT_FALSE(it->over->isVisible);
-  touch(q.x - 3, q.y, "ended");
+  touch(q.x - 3, q.y, Phase::ended);
   steps(30);
   // A press on the hit rectangle outside the picture does not highlight.
   const auto h = middle(*it);
   const double gapX = it->default_->contentBounds().xMin - 5;
-  touch(gapX, h.y - 30, "began");
+  touch(gapX, h.y - 30, Phase::began);
   step();
   EXPECT_TRUE(it->default_->isVisible);
   EXPECT_FALSE(it->over->isVisible);
-  touch(gapX, h.y - 30, "ended");
+  touch(gapX, h.y - 30, Phase::ended);
 }
 
 TEST_F(HorizontalTest, HandlerResultsDecideWhetherTheTouchGoesOn) {
@@ -579,8 +579,8 @@ TEST_F(HorizontalTest, HandlerResultsDecideWhetherTheTouchGoesOn) {
     auto list = app().hScrollViewGlobal->newList(p);
     list->y = 300;
     const auto q = at(*list, 1);
-    touch(q.x, q.y, "began");
-    touch(q.x, q.y, "ended");
+    touch(q.x, q.y, Phase::began);
+    touch(q.x, q.y, Phase::ended);
     EXPECT_EQ(fellThrough, c.expected);
     list->cleanUp();
     list->removeSelf();

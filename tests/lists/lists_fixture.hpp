@@ -63,20 +63,20 @@ class ListsTest : public ::testing::Test {
   platform::Display& display() { return rt().display(); }
   double now() { return rt().now(); }
 
-  void touch(double x, double y, const std::string& phase) { driver->touch(x, y, phase); }
+  void touch(double x, double y, Phase phase) { driver->touch(x, y, phase); }
   void step(double ms = 10) { rt().step(ms); }
   void steps(int n, double ms = 10) {
     for (int i = 0; i < n; ++i) step(ms);
   }
   // Press, move by (dx, dy) in `moves` equal moves one frame apart, and release where the finger stops.
   void drag(double x, double y, double dx, double dy, int moves = 1, double frameMs = 10) {
-    touch(x, y, "began");
+    touch(x, y, Phase::began);
     step(frameMs);
     for (int i = 1; i <= moves; ++i) {
-      touch(x + dx * i / moves, y + dy * i / moves, "moved");
+      touch(x + dx * i / moves, y + dy * i / moves, Phase::moved);
       step(frameMs);
     }
-    touch(x + dx, y + dy, "ended");
+    touch(x + dx, y + dy, Phase::ended);
   }
   // The middle of an object on the screen.
   static platform::Point middle(const platform::DisplayObject& o) {

@@ -118,13 +118,13 @@ TEST_F(RViewTest, ReleaseIsATapUnderTenPointsUpOrDownAndUnderTwentyLeftAndASwipe
     calls.clear();
     auto list = textRows(12);  // longer than the view: it follows the finger one to one between its ends
     const auto p = bar(*list, 2);
-    touch(p.x, p.y, "began");
+    touch(p.x, p.y, Phase::began);
     EXPECT_TRUE(calls.empty()) << "nothing is called at the press";
     step();
-    touch(p.x + c.dx, p.y + c.dy, "moved");
+    touch(p.x + c.dx, p.y + c.dy, Phase::moved);
     step();
     EXPECT_EQ(list->y, 20 + c.dy);
-    touch(p.x + c.dx, p.y + c.dy, "ended");
+    touch(p.x + c.dx, p.y + c.dy, Phase::ended);
     EXPECT_EQ(calls, c.calls);
     list->cleanUp();
     list->removeSelf();
@@ -134,8 +134,8 @@ TEST_F(RViewTest, ReleaseIsATapUnderTenPointsUpOrDownAndUnderTwentyLeftAndASwipe
 TEST_F(RViewTest, WithoutOnReleaseThereAreNoTapsButReverseSwipesRemain) {
   auto list = textRows(3, false, true);
   const auto p = bar(*list, 1);
-  touch(p.x, p.y, "began");
-  touch(p.x, p.y, "ended");
+  touch(p.x, p.y, Phase::began);
+  touch(p.x, p.y, Phase::ended);
   EXPECT_TRUE(calls.empty());
   drag(p.x, p.y, -150, 0);
   EXPECT_EQ(calls, std::vector<std::string>{"swipe 1"});
@@ -144,11 +144,11 @@ TEST_F(RViewTest, WithoutOnReleaseThereAreNoTapsButReverseSwipesRemain) {
 TEST_F(RViewTest, ReleaseOutsideTheRowIsNeitherATapNorASwipe) {
   auto list = textRows(3);
   const auto p = bar(*list, 2);
-  touch(p.x, p.y, "began");
+  touch(p.x, p.y, Phase::began);
   step();
-  touch(1200, p.y, "moved");  // right of the box
+  touch(1200, p.y, Phase::moved);  // right of the box
   step();
-  touch(1200, p.y, "ended");
+  touch(1200, p.y, Phase::ended);
   EXPECT_TRUE(calls.empty());
 }
 
@@ -156,15 +156,15 @@ TEST_F(RViewTest, PastTheUpperEndTheListFollowsAtHalfSpeedAndEasesBackIn400ms) {
   auto& m = rv();
   auto list = textRows(12);
   const auto p = bar(*list, 1);
-  touch(p.x, p.y, "began");
+  touch(p.x, p.y, Phase::began);
   step();
-  touch(p.x, p.y + 100, "moved");
+  touch(p.x, p.y + 100, Phase::moved);
   EXPECT_EQ(list->y, 120) << "from the upper end itself the list follows one to one";
   step();
-  touch(p.x, p.y + 200, "moved");
+  touch(p.x, p.y + 200, Phase::moved);
   EXPECT_EQ(list->y, 170) << "past it, at half speed";
   step();
-  touch(p.x, p.y + 200, "ended");  // the last frame measured 50 points in 10 ms
+  touch(p.x, p.y + 200, Phase::ended);  // the last frame measured 50 points in 10 ms
   step();
   EXPECT_EQ(list->y, 215);  // floor(170 + 4.5 * 10), past the upper end: the spring back starts
   EXPECT_FALSE(m.running(Step::Coast));
@@ -179,17 +179,17 @@ TEST_F(RViewTest, LongListPastItsLowerEndFollowsAtHalfSpeedAndSpringsBackToIt) {
   const double lower = 720 - list->height() - 48;
   ASSERT_LT(lower, 0);
   const auto p = bar(*list, 6);
-  touch(p.x, p.y, "began");
+  touch(p.x, p.y, Phase::began);
   step();
   const double far = lower - 20 - 10;  // reach 10 points past the lower end
-  touch(p.x, p.y + far, "moved");
+  touch(p.x, p.y + far, Phase::moved);
   EXPECT_DOUBLE_EQ(list->y, lower - 10);
   step();
-  touch(p.x, p.y + far - 40, "moved");
+  touch(p.x, p.y + far - 40, Phase::moved);
   EXPECT_DOUBLE_EQ(list->y, lower - 30);
   step();
   step();
-  touch(p.x, p.y + far - 40, "ended");
+  touch(p.x, p.y + far - 40, Phase::ended);
   step();
   steps(40);
   EXPECT_DOUBLE_EQ(list->y, lower);
@@ -286,7 +286,7 @@ TEST_F(RViewTest, HeadersPinToTheUpperEndUntilTheNextOnePushesThemUp) {
       {40, 0, 244, 488},      // back below the upper end: every header in its own place
   };
   const auto p = bar(*list, 1);
-  touch(p.x, p.y, "began");  // the header step runs while a finger is down
+  touch(p.x, p.y, Phase::began);  // the header step runs while a finger is down
   for (const auto& k : cases) {
     SCOPED_TRACE(k.listY);
     list->y = k.listY;
@@ -295,7 +295,7 @@ TEST_F(RViewTest, HeadersPinToTheUpperEndUntilTheNextOnePushesThemUp) {
     EXPECT_DOUBLE_EQ(b.y, k.b);
     EXPECT_DOUBLE_EQ(c.y, k.c);
   }
-  touch(p.x, p.y, "ended");
+  touch(p.x, p.y, Phase::ended);
 }
 
 TEST_F(RViewTest, HeaderDragsTheListButIsNeverATap) {
@@ -309,8 +309,8 @@ TEST_F(RViewTest, HeaderDragsTheListButIsNeverATap) {
   };
   auto list = rv().newList(p);
   const auto h = middle(*list->c[1]->background);
-  touch(h.x, h.y, "began");
-  touch(h.x, h.y, "ended");
+  touch(h.x, h.y, Phase::began);
+  touch(h.x, h.y, Phase::ended);
   EXPECT_TRUE(calls.empty());
   drag(h.x, h.y, 0, -30);
   // This short list lies below its lower end (content height - list height - bottom) even at rest, so it
@@ -336,8 +336,8 @@ TEST_F(RViewTest, PictureRowsUseThePictureAsTheirBoxWithATallerHitRectangle) {
   EXPECT_DOUBLE_EQ(r->hit->width(), 180);
   EXPECT_EQ(r->y, 120 + 60 + 60);
   const auto q = middle(*r->default_);
-  touch(q.x, q.y, "began");
-  touch(q.x, q.y, "ended");
+  touch(q.x, q.y, Phase::began);
+  touch(q.x, q.y, Phase::ended);
   EXPECT_EQ(calls, std::vector<std::string>{"release 2"});
 }
 
@@ -352,8 +352,8 @@ TEST_F(RViewTest, RowWithoutABoxIsNeverATapAndTheNextRowFollowsItsOrigin) {
   EXPECT_FALSE(row(*list, 1)->default_);
   EXPECT_EQ(row(*list, 2)->y, 60 + 0 + 60);
   const auto q = middle(*row(*list, 1)->content);
-  touch(q.x, q.y, "began");
-  touch(q.x, q.y, "ended");
+  touch(q.x, q.y, Phase::began);
+  touch(q.x, q.y, Phase::ended);
   EXPECT_TRUE(calls.empty());
 }
 
@@ -368,13 +368,13 @@ TEST_F(RViewTest, ScrollBarFollowsTheListWithinItsBounds) {
   EXPECT_DOUBLE_EQ(list->scrollBar->y, h / 2 + 20 + 5);
   EXPECT_DOUBLE_EQ(list->yRatio, h / height);
   const auto p = bar(*list, 2);
-  touch(p.x, p.y, "began");
+  touch(p.x, p.y, Phase::began);
   step();
-  touch(p.x, p.y - 200, "moved");
+  touch(p.x, p.y - 200, Phase::moved);
   EXPECT_DOUBLE_EQ(list->scrollBar->y, 180 * list->yRatio + h / 2 + 20);
-  touch(p.x, p.y + 400, "moved");
+  touch(p.x, p.y + 400, Phase::moved);
   EXPECT_DOUBLE_EQ(list->scrollBar->y, 5 + 20 + h / 2) << "kept inside the visible area";
-  touch(p.x, p.y + 400, "ended");
+  touch(p.x, p.y + 400, Phase::ended);
   // Removed and added again, the bar comes back where it was.
   steps(60);
   const double y = list->scrollBar->y;

@@ -164,15 +164,15 @@ TEST_F(ListScreens, ListWithCategoryHeadersScrolledSoThatAHeaderIsPinned) {
   p.top = 40;
   backdropRect->setFillColor(platform::rgb255(40, 70, 110));  // the default row texts are white
   auto list = RView::load(app())->newList(p);
-  touch(640, 300, "began");
+  touch(640, 300, Phase::began);
   step();
-  touch(640, 100, "moved");
+  touch(640, 100, Phase::moved);
   step();
   EXPECT_DOUBLE_EQ(list->c[0]->y + list->y, 40) << "the first header is pinned at the upper end";
   const Rgb band = pixel(1200, 40 + 6);
   EXPECT_LT(band.b, 80) << "the header's dark band";
   shot("lists_RView_headers.png");
-  touch(640, 100, "ended");
+  touch(640, 100, Phase::ended);
 }
 
 TEST_F(ListScreens, ScrollContainerOfThumbnailsOnShelves) {
@@ -189,14 +189,14 @@ TEST_F(ListScreens, ScrollContainerOfThumbnailsOnShelves) {
     }
   }
   // Dragged up by 100 points and let go at rest: it stays there.
-  touch(640, 400, "began");
+  touch(640, 400, Phase::began);
   step();
   for (int i = 1; i <= 4; ++i) {
-    touch(640, 400 - 25 * i, "moved");
+    touch(640, 400 - 25 * i, Phase::moved);
     step();
   }
   step();
-  touch(640, 300, "ended");
+  touch(640, 300, Phase::ended);
   steps(10);
   EXPECT_EQ(view->y, 10 - 100);
   const auto m = middle(*pics[4]);

@@ -17,12 +17,12 @@ class ScrollViewTest : public ListsTest {
   }
   // Press at (640, y), move by dy in one frame, rest a frame (the tracker then measures 0), release.
   void dragAndRest(double y, double dy) {
-    touch(640, y, "began");
+    touch(640, y, Phase::began);
     step();
-    touch(640, y + dy, "moved");
+    touch(640, y + dy, Phase::moved);
     step();
     step();
-    touch(640, y + dy, "ended");
+    touch(640, y + dy, Phase::ended);
   }
 };
 
@@ -43,13 +43,13 @@ TEST_F(ScrollViewTest, ContainerThatFitsSpringsBackToTopIn100msUnlessItRestsBetw
     SCOPED_TRACE("top " + std::to_string(c.top) + " dy " + std::to_string(c.dy));
     auto view = container(c.top, c.bottom, c.height);
     EXPECT_EQ(view->y, c.top);
-    touch(640, c.top + 20, "began");
+    touch(640, c.top + 20, Phase::began);
     step();
-    touch(640, c.top + 20 + c.dy, "moved");
+    touch(640, c.top + 20 + c.dy, Phase::moved);
     EXPECT_DOUBLE_EQ(view->y, c.moved);
     step();
     step();
-    touch(640, c.top + 20 + c.dy, "ended");
+    touch(640, c.top + 20 + c.dy, Phase::ended);
     step();
     if (c.end != c.moved) {
       ASSERT_TRUE(view->tween && view->tween->live());
@@ -65,15 +65,15 @@ TEST_F(ScrollViewTest, ContainerThatFitsSpringsBackToTopIn100msUnlessItRestsBetw
 
 TEST_F(ScrollViewTest, PastTheUpperEndAFingerMoveOfHundredMovesItFiftyAndItEasesBackIn100ms) {
   auto view = container(0, 0, 2000);
-  touch(640, 100, "began");
+  touch(640, 100, Phase::began);
   step();
-  touch(640, 200, "moved");
+  touch(640, 200, Phase::moved);
   EXPECT_EQ(view->y, 100);
   step();
-  touch(640, 300, "moved");
+  touch(640, 300, Phase::moved);
   EXPECT_EQ(view->y, 150);
   step();
-  touch(640, 300, "ended");  // measured 50 points in the last 10 ms
+  touch(640, 300, Phase::ended);  // measured 50 points in the last 10 ms
   step();
   EXPECT_EQ(view->y, 195);  // floor(150 + 4.5 * 10): past the upper end, the spring back starts
   EXPECT_FALSE(view->coasting());
@@ -124,11 +124,11 @@ TEST_F(ScrollViewTest, PressDuringCoastingOrASpringBackStopsTheContainerWhereItI
   steps(3);
   ASSERT_TRUE(view->coasting());
   const double y = view->y;
-  touch(640, 400, "began");
+  touch(640, 400, Phase::began);
   steps(10);
   EXPECT_EQ(view->y, y);
   EXPECT_FALSE(view->coasting());
-  touch(640, 400, "ended");
+  touch(640, 400, Phase::ended);
   steps(60);
   // Dragged past the upper end and let go: stopped half way back.
   dragAndRest(300, 300);
@@ -136,10 +136,10 @@ TEST_F(ScrollViewTest, PressDuringCoastingOrASpringBackStopsTheContainerWhereItI
   steps(4);
   ASSERT_TRUE(view->tween && view->tween->live());
   const double halfway = view->y;
-  touch(640, 300, "began");
+  touch(640, 300, Phase::began);
   steps(10);
   EXPECT_EQ(view->y, halfway);
-  touch(640, 300, "ended");
+  touch(640, 300, Phase::ended);
 }
 
 TEST_F(ScrollViewTest, TapOnContentReachesItsOwnListenerWhileTheContainerHoldsTheTouch) {
@@ -154,11 +154,11 @@ TEST_F(ScrollViewTest, TapOnContentReachesItsOwnListenerWhileTheContainerHoldsTh
     ++fellThrough;
     return false;
   });
-  touch(300, 300, "began");
+  touch(300, 300, Phase::began);
   EXPECT_TRUE(view->isFocus) << "a touch on the thumbnail reaches the container";
   EXPECT_EQ(display().focus(0), view);
   step();
-  touch(300, 300, "ended");
+  touch(300, 300, Phase::ended);
   EXPECT_EQ(taps, 1);
   EXPECT_EQ(fellThrough, 0) << "the container consumes every touch";
   drag(300, 300, 0, -50);
@@ -169,22 +169,22 @@ TEST_F(ScrollViewTest, TapOnContentReachesItsOwnListenerWhileTheContainerHoldsTh
 TEST_F(ScrollViewTest, FirstPressSwitchesMultitouchOff) {
   auto view = container(0, 0, 2000);
   display().multitouch = true;
-  touch(640, 100, "began");
+  touch(640, 100, Phase::began);
   EXPECT_FALSE(display().multitouch);
-  touch(640, 100, "ended");
+  touch(640, 100, Phase::ended);
   EXPECT_FALSE(display().multitouch);
 }
 
 TEST_F(ScrollViewTest, ContentInsertedLaterCountsAtOnceForTheEnds) {
   auto view = container(0, 0, 100);
-  touch(640, 50, "began");
+  touch(640, 50, Phase::began);
   step();
-  touch(640, 20, "moved");
+  touch(640, 20, Phase::moved);
   EXPECT_EQ(view->y, -15) << "short content: beyond its lower end, half speed";
   display().newRect(640, 1000, 400, 2000, view.get());  // now 2000 high: -15 lies between the ends
   step();
   step();
-  touch(640, 20, "ended");
+  touch(640, 20, Phase::ended);
   steps(20);
   EXPECT_EQ(view->y, -15);
 }
@@ -226,13 +226,13 @@ TEST_F(ScrollViewTest, ContainerRemovedFromTheDisplayStopsCoastingAndLetsGoOfIts
   steps(2);
   EXPECT_TRUE(weak.expired());
   auto held = container(0, 0, 4000);
-  touch(640, 400, "began");
+  touch(640, 400, Phase::began);
   step();
   held->removeSelf();
   EXPECT_FALSE(held->isFocus);
   EXPECT_EQ(display().focus(0), nullptr);
-  touch(640, 300, "moved");
-  touch(640, 300, "ended");
+  touch(640, 300, Phase::moved);
+  touch(640, 300, Phase::ended);
   steps(5);
   EXPECT_EQ(held->y, 0);
   EXPECT_FALSE(held->coasting());
@@ -273,11 +273,11 @@ TEST_F(ScrollViewTest, ScrollBarShowsTheVisibleShareAndFollowsTheContainer) {
   EXPECT_DOUBLE_EQ(view->scrollBar->x, 1280 - 8);
   EXPECT_DOUBLE_EQ(view->scrollBar->y, h / 2 + 10);
   EXPECT_DOUBLE_EQ(view->yRatio, h / 2000);
-  touch(640, 400, "began");
+  touch(640, 400, Phase::began);
   step();
-  touch(640, 100, "moved");
+  touch(640, 100, Phase::moved);
   EXPECT_DOUBLE_EQ(view->scrollBar->y, 290 * view->yRatio + h / 2 + 10);
-  touch(640, 100, "ended");
+  touch(640, 100, Phase::ended);
 }
 
 }  // namespace

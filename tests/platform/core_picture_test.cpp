@@ -14,6 +14,7 @@ namespace coretest {
 namespace {
 
 using platform::Event;
+using platform::Phase;
 using platform::SequenceData;
 
 class PictureTest : public CoreTest {
@@ -232,7 +233,7 @@ TEST_F(PictureTest, SpriteSequences) {
   EXPECT_EQ(sprite->width(), 10);
   std::vector<std::string> events;
   sprite->addEventListener("sprite", [&](Event& e) {
-    events.push_back(e.phase);
+    events.push_back(platform::phaseName(e.phase));
     return false;
   });
 
@@ -297,7 +298,7 @@ TEST_F(PictureTest, EndedListenerMaySwitchTheSequence) {
                                             {.name = "wave", .start = 2, .count = 3, .time = 300, .loopCount = 1}});
   int ended = 0;
   sprite->addEventListener("sprite", [&](Event& e) {
-    if (e.phase == "ended") {
+    if (e.phase == Phase::ended) {
       ++ended;
       sprite->setSequence("normal");  // as the pages do
     }

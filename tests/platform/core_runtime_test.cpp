@@ -8,6 +8,7 @@ namespace {
 
 using platform::Event;
 using platform::ListenerList;
+using platform::FramePhase;
 using platform::Phase;
 
 TEST(ListenerListTest, KeyedAddIsIgnoredTheSecondTime) {
@@ -65,10 +66,10 @@ using RuntimeTest = CoreTest;
 
 TEST_F(RuntimeTest, FrameOrder) {
   std::vector<std::string> order;
-  rt->addHook(Phase::Draw, [&](double) { order.push_back("draw"); });
-  rt->addHook(Phase::Physics, [&](double) { order.push_back("physics"); });
-  rt->addHook(Phase::Animation, [&](double) { order.push_back("animation"); });
-  rt->addHook(Phase::Input, [&](double) { order.push_back("input"); });
+  rt->addHook(FramePhase::Draw, [&](double) { order.push_back("draw"); });
+  rt->addHook(FramePhase::Physics, [&](double) { order.push_back("physics"); });
+  rt->addHook(FramePhase::Animation, [&](double) { order.push_back("animation"); });
+  rt->addHook(FramePhase::Input, [&](double) { order.push_back("input"); });
   rt->addFrameListener([&](double) { order.push_back("frame"); });
   rt->addEventListener("enterFrame", [&](Event&) { order.push_back("enterFrame"); return false; });
   timers().performWithDelay(0, [&] { order.push_back("timer"); });
@@ -81,7 +82,7 @@ TEST_F(RuntimeTest, FrameOrder) {
 
 TEST_F(RuntimeTest, VirtualClockStepsAndLandsExactly) {
   std::vector<double> dts;
-  rt->addHook(Phase::Input, [&](double dt) { dts.push_back(dt); });
+  rt->addHook(FramePhase::Input, [&](double dt) { dts.push_back(dt); });
   rt->step();
   EXPECT_DOUBLE_EQ(rt->now(), 1000.0 / 60.0);
   rt->step(5);
@@ -97,7 +98,7 @@ TEST_F(RuntimeTest, AdvanceOverManyFramesLeavesNoSliverBehind) {
   // 60 frames of 1000/60 ms add up to a hair under 1000 in floating point; the 60th frame must land on 1000
   // rather than leave a near-zero 61st frame, and a timer due at 1000 fires inside the advance.
   std::vector<double> dts;
-  rt->addHook(Phase::Input, [&](double dt) { dts.push_back(dt); });
+  rt->addHook(FramePhase::Input, [&](double dt) { dts.push_back(dt); });
   double firedAt = -1;
   timers().performWithDelay(1000, [&] { firedAt = rt->now(); });
   rt->advance(1000);
@@ -113,11 +114,11 @@ TEST_F(RuntimeTest, AdvanceOverManyFramesLeavesNoSliverBehind) {
 TEST_F(RuntimeTest, HookRemovedWhileRunningIsSkipped) {
   int a = 0, b = 0;
   platform::ListenerId idB = 0;
-  rt->addHook(Phase::Input, [&](double) {
+  rt->addHook(FramePhase::Input, [&](double) {
     ++a;
     rt->removeHook(idB);
   });
-  idB = rt->addHook(Phase::Input, [&](double) { ++b; });
+  idB = rt->addHook(FramePhase::Input, [&](double) { ++b; });
   rt->step();
   rt->step();
   EXPECT_EQ(a, 2);
@@ -139,7 +140,7 @@ TEST_F(RuntimeTest, EveryKindOfCallbackIsGuarded) {
     ++framesSeen;
     throw std::runtime_error("frame");
   });
-  rt->addHook(Phase::Animation, [](double) { throw std::runtime_error("hook"); });
+  rt->addHook(FramePhase::Animation, [](double) { throw std::runtime_error("hook"); });
   timers().performWithDelay(10, [] { throw std::runtime_error("timer"); });
   auto box = display().newRect(0, 0, 10, 10);
   tweens().to(box, {.time = 10, .onComplete = [](platform::DisplayObject&) { throw std::runtime_error("tween"); }});

@@ -7,10 +7,12 @@ namespace coretest {
 namespace {
 
 using platform::Event;
+using platform::Phase;
+using platform::phaseName;
 using platform::ObjectPtr;
 using TouchTest = CoreTest;
 
-Event touchAt(double x, double y, const std::string& phase, int64_t id = 0) {
+Event touchAt(double x, double y, Phase phase, int64_t id = 0) {
   Event e;
   e.phase = phase;
   e.x = x;
@@ -64,8 +66,8 @@ TEST_F(TouchTest, WhoGetsEvents) {
       EXPECT_EQ(e.target, nullptr);
       return false;
     });
-    display().dispatchTouch(touchAt(110, 90, "began"));
-    display().dispatchTouch(touchAt(110, 90, "ended"));
+    display().dispatchTouch(touchAt(110, 90, Phase::began));
+    display().dispatchTouch(touchAt(110, 90, Phase::ended));
     EXPECT_EQ(got, c.gets ? 2 : 0) << c.name;
     EXPECT_EQ(groupGot, c.gets ? 2 : 0) << c.name;  // a group is under the point when a child is
     EXPECT_EQ(runtimeGot, 2) << c.name;             // nobody answered true
@@ -94,14 +96,14 @@ TEST_F(TouchTest, PropagatesTopDownUntilOneAnswersTrue) {
   add(top, "top", false);
   add(over, "overlay", false);
   rt->addEventListener("touch", [&](Event&) { order.push_back("runtime"); return false; });
-  display().dispatchTouch(touchAt(105, 105, "began"));
+  display().dispatchTouch(touchAt(105, 105, Phase::began));
   EXPECT_EQ(order, (std::vector<std::string>{"overlay", "top", "child", "group", "bottom", "runtime"}));
 
   // Answering true stops it there.
   order.clear();
   top->removeEventListener("touch", 1);
   add(top, "top-stops", true);
-  display().dispatchTouch(touchAt(105, 105, "moved"));
+  display().dispatchTouch(touchAt(105, 105, Phase::moved));
   EXPECT_EQ(order, (std::vector<std::string>{"overlay", "top-stops"}));
 }
 
@@ -110,16 +112,16 @@ TEST_F(TouchTest, HitFollowsTheDrawnShapeNotTheBox) {
   r->rotation = 45;  // a diamond: the corners of its bounding box are empty
   int got = 0;
   r->addEventListener("touch", [&](Event&) { ++got; return true; });
-  display().dispatchTouch(touchAt(200 + 65, 200, "began"));  // inside the diamond's tip
-  display().dispatchTouch(touchAt(200 + 60, 200 + 60, "began"));  // the box corner
+  display().dispatchTouch(touchAt(200 + 65, 200, Phase::began));  // inside the diamond's tip
+  display().dispatchTouch(touchAt(200 + 60, 200 + 60, Phase::began));  // the box corner
   EXPECT_EQ(got, 1);
   auto mirrored = display().newRect(600, 200, 100, 20);
   mirrored->setAnchor(0, 0.5);
   mirrored->xScale = -1;  // extends left of x
   int mgot = 0;
   mirrored->addEventListener("touch", [&](Event&) { ++mgot; return true; });
-  display().dispatchTouch(touchAt(550, 200, "began"));
-  display().dispatchTouch(touchAt(650, 200, "began"));
+  display().dispatchTouch(touchAt(550, 200, Phase::began));
+  display().dispatchTouch(touchAt(650, 200, Phase::began));
   EXPECT_EQ(mgot, 1);
 }
 
@@ -135,7 +137,7 @@ TEST_F(TouchTest, ChangesWhileDelivering) {
   bottom->addEventListener("touch", [&](Event&) { order.push_back("bottom"); return false; });
   top->addEventListener("touch", [&](Event& e) {
     order.push_back("top");
-    if (e.phase == "began") {
+    if (e.phase == Phase::began) {
       middle->removeEventListener("touch", middleId);  // removed during delivery: not called
       top->addEventListener("touch", [&](Event&) { order.push_back("top-added"); return false; });
     } else {
@@ -143,10 +145,10 @@ TEST_F(TouchTest, ChangesWhileDelivering) {
     }
     return false;
   });
-  display().dispatchTouch(touchAt(100, 100, "began"));
+  display().dispatchTouch(touchAt(100, 100, Phase::began));
   EXPECT_EQ(order, (std::vector<std::string>{"top", "bottom"}));
   order.clear();
-  display().dispatchTouch(touchAt(100, 100, "ended"));
+  display().dispatchTouch(touchAt(100, 100, Phase::ended));
   EXPECT_EQ(order, (std::vector<std::string>{"top", "top-added"}));
 }
 
@@ -156,24 +158,24 @@ TEST_F(TouchTest, FocusPerTouchId) {
   auto b = display().newRect(300, 100, 50, 50);
   std::vector<std::string> got;
   a->addEventListener("touch", [&](Event& e) {
-    got.push_back("a " + e.phase + " " + std::to_string(e.id));
-    if (e.phase == "began") display().setFocus(a, e.id);
+    got.push_back("a " + std::string(phaseName(e.phase)) + " " + std::to_string(e.id));
+    if (e.phase == Phase::began) display().setFocus(a, e.id);
     return true;
   });
   b->addEventListener("touch", [&](Event& e) {
-    got.push_back("b " + e.phase + " " + std::to_string(e.id));
+    got.push_back("b " + std::string(phaseName(e.phase)) + " " + std::to_string(e.id));
     EXPECT_EQ(e.xStart, 300);
     return true;
   });
-  display().dispatchTouch(touchAt(100, 100, "began", 1));
-  display().dispatchTouch(touchAt(300, 100, "began", 2));
-  display().dispatchTouch(touchAt(300, 100, "moved", 1));  // over b, but focused on a
-  display().dispatchTouch(touchAt(310, 100, "moved", 2));
-  Event end1 = touchAt(300, 110, "ended", 1);
+  display().dispatchTouch(touchAt(100, 100, Phase::began, 1));
+  display().dispatchTouch(touchAt(300, 100, Phase::began, 2));
+  display().dispatchTouch(touchAt(300, 100, Phase::moved, 1));  // over b, but focused on a
+  display().dispatchTouch(touchAt(310, 100, Phase::moved, 2));
+  Event end1 = touchAt(300, 110, Phase::ended, 1);
   display().dispatchTouch(end1);
-  display().dispatchTouch(touchAt(300, 100, "ended", 2));
+  display().dispatchTouch(touchAt(300, 100, Phase::ended, 2));
   EXPECT_EQ(display().focus(1), nullptr);  // the focus ended with its touch
-  display().dispatchTouch(touchAt(300, 100, "began", 1));
+  display().dispatchTouch(touchAt(300, 100, Phase::began, 1));
   EXPECT_EQ(got, (std::vector<std::string>{"a began 1", "b began 2", "a moved 1", "b moved 2", "a ended 1",
                                            "b ended 2", "b began 1"}));
 }
@@ -191,9 +193,9 @@ TEST_F(TouchTest, FocusedObjectThatLeftTheTreeTakesNothing) {
   });
   under->addEventListener("touch", [&](Event&) { ++underGot; return true; });
   rt->addEventListener("touch", [&](Event&) { ++runtimeGot; return false; });
-  display().dispatchTouch(touchAt(100, 100, "began"));
-  display().dispatchTouch(touchAt(100, 100, "moved"));
-  display().dispatchTouch(touchAt(100, 100, "ended"));
+  display().dispatchTouch(touchAt(100, 100, Phase::began));
+  display().dispatchTouch(touchAt(100, 100, Phase::moved));
+  display().dispatchTouch(touchAt(100, 100, Phase::ended));
   EXPECT_EQ(aGot, 1);
   EXPECT_EQ(underGot, 0);
   EXPECT_EQ(runtimeGot, 2);
@@ -203,16 +205,16 @@ TEST_F(TouchTest, MultitouchOffKeepsOneTouchLive) {
   auto a = display().newRect(100, 100, 500, 500);
   std::vector<std::string> got;
   a->addEventListener("touch", [&](Event& e) {
-    got.push_back(e.phase + " " + std::to_string(e.id));
+    got.push_back(std::string(phaseName(e.phase)) + " " + std::to_string(e.id));
     return true;
   });
-  display().dispatchTouch(touchAt(100, 100, "began", 1));
-  display().dispatchTouch(touchAt(110, 100, "began", 2));  // ignored while 1 is down
-  display().dispatchTouch(touchAt(120, 100, "moved", 2));
-  display().dispatchTouch(touchAt(130, 100, "moved", 1));
-  display().dispatchTouch(touchAt(130, 100, "ended", 1));
-  display().dispatchTouch(touchAt(140, 100, "ended", 2));  // its began was ignored: so is its end
-  display().dispatchTouch(touchAt(150, 100, "began", 2));  // now it may start
+  display().dispatchTouch(touchAt(100, 100, Phase::began, 1));
+  display().dispatchTouch(touchAt(110, 100, Phase::began, 2));  // ignored while 1 is down
+  display().dispatchTouch(touchAt(120, 100, Phase::moved, 2));
+  display().dispatchTouch(touchAt(130, 100, Phase::moved, 1));
+  display().dispatchTouch(touchAt(130, 100, Phase::ended, 1));
+  display().dispatchTouch(touchAt(140, 100, Phase::ended, 2));  // its began was ignored: so is its end
+  display().dispatchTouch(touchAt(150, 100, Phase::began, 2));  // now it may start
   EXPECT_EQ(got, (std::vector<std::string>{"began 1", "moved 1", "ended 1", "began 2"}));
 }
 
@@ -223,9 +225,9 @@ TEST_F(TouchTest, TouchCarriesItsStartAndTime) {
     got.push_back(e);
     return true;
   });
-  display().dispatchTouch(touchAt(100, 120, "began"));
+  display().dispatchTouch(touchAt(100, 120, Phase::began));
   rt->advance(100);
-  display().dispatchTouch(touchAt(140, 160, "moved"));
+  display().dispatchTouch(touchAt(140, 160, Phase::moved));
   ASSERT_EQ(got.size(), 2u);
   EXPECT_EQ(got[1].xStart, 100);
   EXPECT_EQ(got[1].yStart, 120);
@@ -248,9 +250,9 @@ TEST_F(TouchTest, Taps) {
   int runtimeTaps = 0;
   rt->addEventListener("tap", [&](Event&) { ++runtimeTaps; return false; });
   auto press = [&](double x0, double y0, double x1, double y1, double holdMs) {
-    display().dispatchTouch(touchAt(x0, y0, "began"));
+    display().dispatchTouch(touchAt(x0, y0, Phase::began));
     rt->advance(holdMs);
-    display().dispatchTouch(touchAt(x1, y1, "ended"));
+    display().dispatchTouch(touchAt(x1, y1, Phase::ended));
   };
   struct Case {
     const char* name;

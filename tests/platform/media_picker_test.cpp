@@ -59,13 +59,13 @@ struct PickerTest : testing::ScratchRuntimeTest {
     writePicture(p, w, h, left, right);
     fs::last_write_time(p, fs::file_time_type::clock::now() - std::chrono::seconds(age));
   }
-  void touch(double x, double y, const std::string& phase) { testing::sendTouch(rt, x, y, phase); }
+  void touch(double x, double y, Phase phase) { testing::sendTouch(rt, x, y, phase); }
   bool tapName(const std::string& name) {
     const std::optional<Point> c = testing::overlayCentre(rt, name);
     if (!c) return false;
-    touch(c->x, c->y, "began");
+    touch(c->x, c->y, Phase::began);
     rt.step();
-    touch(c->x, c->y, "ended");
+    touch(c->x, c->y, Phase::ended);
     return true;
   }
   static uint32_t pixel(const Image& img, int x, int y) {
@@ -117,7 +117,7 @@ TEST_F(PickerTest, CancelAndBackKeyHandOverNothing) {
   Event back;
   back.name = "key";
   back.keyName = "back";
-  back.phase = "down";
+  back.phase = Phase::down;
   EXPECT_TRUE(rt.dispatchEvent(back));
   EXPECT_EQ(results, 2);
   EXPECT_EQ(picked, nullptr);
@@ -131,10 +131,10 @@ TEST_F(PickerTest, SceneBehindGetsNoTouches) {
   auto r = rt.display().newRect(640, 360, 1280, 720);
   r->addEventListener("touch", [&](Event&) { ++behind; return true; });
   media.selectPhoto(record());
-  touch(20, 20, "began");
-  touch(20, 20, "ended");
-  touch(640, 80, "began");  // the panel's title
-  touch(640, 80, "ended");
+  touch(20, 20, Phase::began);
+  touch(20, 20, Phase::ended);
+  touch(640, 80, Phase::began);  // the panel's title
+  touch(640, 80, Phase::ended);
   EXPECT_EQ(behind, 0);
   EXPECT_EQ(results, 0);
   EXPECT_TRUE(media.pickerShown());

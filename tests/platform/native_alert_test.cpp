@@ -20,14 +20,14 @@ struct AlertTest : testing::CapturingTest {
   std::function<void(int)> record() {
     return [this](int i) { answers.push_back(i); };
   }
-  void touch(double x, double y, const std::string& phase) { testing::sendTouch(rt, x, y, phase); }
+  void touch(double x, double y, Phase phase) { testing::sendTouch(rt, x, y, phase); }
   void tapAt(Point p) {
-    touch(p.x, p.y, "began");
+    touch(p.x, p.y, Phase::began);
     rt.step();
-    touch(p.x, p.y, "ended");
+    touch(p.x, p.y, Phase::ended);
   }
   Point centreOf(const std::string& name) { return testing::centreOf(rt, name); }
-  bool key(const std::string& name, const std::string& phase = "down") {
+  bool key(const std::string& name, Phase phase = Phase::down) {
     Event e;
     e.name = "key";
     e.keyName = name;
@@ -88,9 +88,9 @@ TEST_F(AlertTest, SceneBehindGetsNoTouches) {
 TEST_F(AlertTest, ReleaseOutsideTheButtonDoesNotPress) {
   native.showAlert("Alert", "m", {"OK"}, record());
   Point b = centreOf("alert.button1");
-  touch(b.x, b.y, "began");
-  touch(b.x + 400, b.y + 200, "moved");
-  touch(b.x + 400, b.y + 200, "ended");
+  touch(b.x, b.y, Phase::began);
+  touch(b.x + 400, b.y + 200, Phase::moved);
+  touch(b.x + 400, b.y + 200, Phase::ended);
   EXPECT_TRUE(answers.empty());
   EXPECT_TRUE(native.alertShown());
 }
@@ -103,7 +103,7 @@ TEST_F(AlertTest, BackKeyCancelsTheTopAlertOnly) {
   EXPECT_EQ(native.alertCount(), 2u);
   EXPECT_EQ(native.topAlertTitle(), "Second");
 
-  EXPECT_FALSE(key("back", "up"));  // only "down" is consumed
+  EXPECT_FALSE(key("back", Phase::up));  // only "down" is consumed
   EXPECT_TRUE(key("volumeUp") == false);
   EXPECT_EQ(native.alertCount(), 2u);
 

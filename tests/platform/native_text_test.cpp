@@ -17,7 +17,7 @@ struct TextTest : ::testing::Test {
   std::vector<TextFieldEvent> events;
 
   void tapAt(double x, double y) {
-    for (auto phase : {"began", "ended"}) {
+    for (Phase phase : {Phase::began, Phase::ended}) {
       testing::sendTouch(rt, x, y, phase);
       rt.step();
     }

@@ -18,7 +18,7 @@ namespace platform {
 namespace {
 
 struct Seen {
-  std::string phase;
+  Phase phase;
   DisplayObject* target;
   DisplayObject* other;
 };
@@ -111,22 +111,22 @@ TEST_F(CollisionTest, BeganAndEndedReachBothObjectsAndTheRuntime) {
   steps(90);
 
   ASSERT_EQ(onBall.size(), 2u);
-  EXPECT_EQ(onBall[0].phase, "began");
-  EXPECT_EQ(onBall[1].phase, "ended");
+  EXPECT_EQ(onBall[0].phase, Phase::began);
+  EXPECT_EQ(onBall[1].phase, Phase::ended);
   for (const Seen& s : onBall) {
     EXPECT_EQ(s.target, ball.get());
     EXPECT_EQ(s.other, gate.get());
   }
   ASSERT_EQ(onGate.size(), 2u);
-  EXPECT_EQ(onGate[0].phase, "began");
-  EXPECT_EQ(onGate[1].phase, "ended");
+  EXPECT_EQ(onGate[0].phase, Phase::began);
+  EXPECT_EQ(onGate[1].phase, Phase::ended);
   for (const Seen& s : onGate) {
     EXPECT_EQ(s.target, gate.get());
     EXPECT_EQ(s.other, ball.get());
   }
   ASSERT_EQ(onRuntime.size(), 2u);
-  EXPECT_EQ(onRuntime[0].phase, "began");
-  EXPECT_EQ(onRuntime[1].phase, "ended");
+  EXPECT_EQ(onRuntime[0].phase, Phase::began);
+  EXPECT_EQ(onRuntime[1].phase, Phase::ended);
   EXPECT_TRUE((onRuntime[0].target == ball.get() && onRuntime[0].other == gate.get()) ||
               (onRuntime[0].target == gate.get() && onRuntime[0].other == ball.get()));
   EXPECT_EQ(physics.bodyCount(), 4u);
@@ -162,11 +162,11 @@ TEST_F(CollisionTest, RemovingObjectsInsideACollisionListenerIsSafe) {
   auto bodyA = physics.addBody(a, {.shapes = {Shape::circle(10)}});
   auto bodyB = physics.addBody(b, {.shapes = {Shape::circle(10)}});
   a->addEventListener("collision", [&](Event& e) {
-    if (e.phase == "began") a->removeSelf();
+    if (e.phase == Phase::began) a->removeSelf();
     return false;
   });
   b->addEventListener("collision", [&](Event& e) {
-    if (e.phase == "began") {
+    if (e.phase == Phase::began) {
       physics.removeBody(*b);
       b->removeSelf();
     }
@@ -181,8 +181,8 @@ TEST_F(CollisionTest, RemovingObjectsInsideACollisionListenerIsSafe) {
   int beganA = 0, endedA = 0, beganB = 0, endedB = 0;
   for (const Seen& s : onFloor) {
     EXPECT_EQ(s.target, floor.get());
-    if (s.other == a.get()) (s.phase == "began" ? beganA : endedA)++;
-    if (s.other == b.get()) (s.phase == "began" ? beganB : endedB)++;
+    if (s.other == a.get()) (s.phase == Phase::began ? beganA : endedA)++;
+    if (s.other == b.get()) (s.phase == Phase::began ? beganB : endedB)++;
   }
   EXPECT_EQ(beganA, 1);
   EXPECT_EQ(endedA, 1);

@@ -84,7 +84,7 @@ TEST_F(PhysicsTest, BallBouncesOffStaticBoxAndComesToRest) {
   auto body = physics.addBody(b, {.shapes = {Shape::circle(20)}, .density = 0.7, .friction = 0.05, .bounce = 0.5});
   int began = 0;
   b->addEventListener("collision", [&](Event& e) {
-    if (e.phase == "began") ++began;
+    if (e.phase == Phase::began) ++began;
     return false;
   });
   physics.start();

@@ -84,8 +84,8 @@ TEST_F(InputTest, WindowPointsMapToContentPoints) {
     ASSERT_EQ(touches.size(), 2u);
     EXPECT_DOUBLE_EQ(touches[0].x, c.cx) << c.winW << "x" << c.winH;
     EXPECT_DOUBLE_EQ(touches[0].y, c.cy) << c.winW << "x" << c.winH;
-    EXPECT_EQ(touches[0].phase, "began");
-    EXPECT_EQ(touches[1].phase, "ended");
+    EXPECT_EQ(touches[0].phase, Phase::began);
+    EXPECT_EQ(touches[1].phase, Phase::ended);
     EXPECT_EQ(touches[0].id, 0);
   }
 }
@@ -125,7 +125,7 @@ TEST_F(InputTest, APressIsTakenFromTheMouseOrTheFingerNeverBoth) {
     for (const SDL_Event& e : c.events) in().handle(e);
     ASSERT_EQ(touches.size(), c.phases.size()) << c.name;
     for (size_t i = 0; i < c.phases.size(); ++i) {
-      EXPECT_EQ(touches[i].phase, c.phases[i]) << c.name;
+      EXPECT_EQ(phaseName(touches[i].phase), c.phases[i]) << c.name;
       EXPECT_EQ(touches[i].id, c.id) << c.name;
     }
     if (!touches.empty()) {
@@ -139,7 +139,7 @@ TEST_F(InputTest, TouchesReachObjectsUnderThePoint) {
   auto target = display().newRect(640, 360, 100, 100);
   int began = 0, taps = 0;
   target->addEventListener("touch", [&](Event& e) {
-    if (e.phase == "began") ++began;
+    if (e.phase == Phase::began) ++began;
     return true;
   });
   target->addEventListener("tap", [&](Event&) {
@@ -160,11 +160,11 @@ TEST_F(InputTest, OnlyTheBackKeysDownIsConsumed) {
   bool consume = true;
   rt->addEventListener("key", [&](Event& e) {
     EXPECT_EQ(e.keyName, "back");
-    (e.phase == "down" ? downs : ups)++;
+    (e.phase == Phase::down ? downs : ups)++;
     return consume;
   });
-  EXPECT_TRUE(in().injectKey("back", "down"));
-  EXPECT_FALSE(in().injectKey("back", "up"));
+  EXPECT_TRUE(in().injectKey("back", Phase::down));
+  EXPECT_FALSE(in().injectKey("back", Phase::up));
   EXPECT_FALSE(in().lastBackUnconsumed());
 
   // Escape and AC_Back are the back key; a repeat is not a new press; other keys are not it.
@@ -180,7 +180,7 @@ TEST_F(InputTest, OnlyTheBackKeysDownIsConsumed) {
   EXPECT_EQ(ups, 3);
 
   consume = false;
-  EXPECT_FALSE(in().injectKey("back", "down"));
+  EXPECT_FALSE(in().injectKey("back", Phase::down));
   EXPECT_TRUE(in().lastBackUnconsumed());
 }
 

@@ -33,7 +33,7 @@ class ScriptTest : public RenderTest, public platform::testing::PrintCapture {
     button->name = "okButton";
     button->addEventListener("touch", [this](Event& e) {
       buttonTouches.push_back(e);
-      if (e.phase == "began") display().setFocus(button, e.id);
+      if (e.phase == Phase::began) display().setFocus(button, e.id);
       return true;
     });
     button->addEventListener("tap", [this](Event&) {
@@ -65,8 +65,8 @@ TEST_F(ScriptTest, TapIsBeganThenEndedOneFrameApart) {
   const uint64_t f0 = rt->frameCount();
   run->tap(1000, 500);
   ASSERT_EQ(buttonTouches.size(), 2u);
-  EXPECT_EQ(buttonTouches[0].phase, "began");
-  EXPECT_EQ(buttonTouches[1].phase, "ended");
+  EXPECT_EQ(buttonTouches[0].phase, platform::Phase::began);
+  EXPECT_EQ(buttonTouches[1].phase, platform::Phase::ended);
   EXPECT_EQ(rt->frameCount() - f0, 1u);
   EXPECT_EQ(taps, 1);
   run->tap(100, 100);  // nothing there
@@ -117,14 +117,14 @@ TEST_F(ScriptTest, WaitsLandExactlyOnTheirTargetTime) {
 TEST_F(ScriptTest, DragMovesAcrossAndHoldKeepsThePress) {
   ASSERT_TRUE(run->runLine("drag 960 500 1040 520 100"));
   ASSERT_GE(buttonTouches.size(), 4u);
-  EXPECT_EQ(buttonTouches.front().phase, "began");
-  EXPECT_EQ(buttonTouches.back().phase, "ended");
+  EXPECT_EQ(buttonTouches.front().phase, platform::Phase::began);
+  EXPECT_EQ(buttonTouches.back().phase, platform::Phase::ended);
   EXPECT_DOUBLE_EQ(buttonTouches.back().x, 1040);
   EXPECT_DOUBLE_EQ(buttonTouches.back().y, 520);
   double lastX = 960;
   int moved = 0;
   for (const Event& e : buttonTouches)
-    if (e.phase == "moved") {
+    if (e.phase == Phase::moved) {
       EXPECT_GE(e.x, lastX);
       lastX = e.x;
       ++moved;
@@ -211,7 +211,7 @@ TEST_F(ScriptTest, AScriptThatCannotBeReadFails) {
 TEST_F(ScriptTest, KeysReadingsAndPictures) {
   std::vector<std::string> keyPhases;
   rt->addEventListener("key", [&](Event& e) {
-    keyPhases.push_back(e.keyName + ":" + e.phase);
+    keyPhases.push_back(e.keyName + ":" + platform::phaseName(e.phase));
     return true;
   });
   int readings = 0, shakes = 0;

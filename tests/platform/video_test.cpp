@@ -89,7 +89,7 @@ struct VideoTest : testing::VirtualRuntime {
     }
   }
   void tap(double x, double y) {
-    for (const char* phase : {"began", "ended"}) testing::sendTouch(rt, x, y, phase);
+    for (Phase phase : {Phase::began, Phase::ended}) testing::sendTouch(rt, x, y, phase);
   }
 };
 

@@ -149,14 +149,14 @@ TEST(HomeMenu, APressShowsThePressedPictureAndAReleaseOutsideDoesNothing) {
   ShellRig r;
   auto b = std::static_pointer_cast<UiButton>(r.named("games_btn"));
   auto c = ShellRig::centre(b);
-  r.drv->touch(c.x, c.y, "began");
+  r.drv->touch(c.x, c.y, Phase::began);
   r.wait(20);
   EXPECT_TRUE(b->overImage->isVisible);
   EXPECT_NE(b->overImage->path.find("art/dashboard/games_btnHover.png"), std::string::npos);
   EXPECT_NE(b->overImage->pixels, nullptr);
   EXPECT_TRUE(r.app().animblock);
-  r.drv->touch(c.x + 200, c.y, "moved");
-  r.drv->touch(c.x + 200, c.y, "ended");
+  r.drv->touch(c.x + 200, c.y, Phase::moved);
+  r.drv->touch(c.x + 200, c.y, Phase::ended);
   r.wait(20);
   EXPECT_EQ(r.app().stagehand->getSceneLoading(), "dashboard") << "released outside: no change";
 }

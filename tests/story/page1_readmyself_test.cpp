@@ -64,12 +64,12 @@ TEST(Page1ReadMyself, AHoldOpensTheDictionaryAndATouchOnTheBackgroundClosesIt) {
   ASSERT_NE(page, nullptr);
   run.at(1000);
   const auto p = centreOf(page->wordTexts[12]);  // "wake"
-  run.driver().touch(p.x, p.y, "began");
+  run.driver().touch(p.x, p.y, Phase::began);
   run.driver().wait(680);
   EXPECT_FALSE(run.app().utility->isPopupShown()) << "not before 700 ms";
   run.driver().wait(40);
   EXPECT_TRUE(run.app().utility->isPopupShown());
-  run.driver().touch(p.x, p.y, "ended");
+  run.driver().touch(p.x, p.y, Phase::ended);
   run.driver().wait(100);
   EXPECT_TRUE(run.app().utility->isPopupShown()) << "it stays open when the finger is lifted";
   EXPECT_EQ(run.app().loader->channelOf("audio/story3read/wake.ogg"), 0) << "a hold plays no recording";

@@ -152,7 +152,7 @@ void AppDriver::start() { app_->start(); }
 void AppDriver::wait(double ms) { script_->wait(ms); }
 void AppDriver::tap(double x, double y) { script_->tap(x, y); }
 bool AppDriver::tap(const std::string& name) { return script_->tapName(name); }
-void AppDriver::touch(double x, double y, const std::string& phase, int64_t id) { script_->touch(x, y, phase, id); }
+void AppDriver::touch(double x, double y, platform::Phase phase, int64_t id) { script_->touch(x, y, phase, id); }
 void AppDriver::drag(double x1, double y1, double x2, double y2, double ms) { script_->drag(x1, y1, x2, y2, ms); }
 void AppDriver::hold(double x, double y, double ms) { script_->hold(x, y, ms); }
 void AppDriver::key(const std::string& name) { script_->key(name); }

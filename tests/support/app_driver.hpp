@@ -83,7 +83,7 @@ class AppDriver {
   void wait(double ms);
   void tap(double x, double y);
   bool tap(const std::string& name);
-  void touch(double x, double y, const std::string& phase, int64_t id = 0);
+  void touch(double x, double y, platform::Phase phase, int64_t id = 0);
   void drag(double x1, double y1, double x2, double y2, double ms);
   void hold(double x, double y, double ms);
   void key(const std::string& name = "back");

@@ -107,7 +107,7 @@ struct ScratchRuntimeTest : CapturingTest {
 };
 
 // One touch phase delivered to the display as if it came from the screen.
-inline void sendTouch(Runtime& rt, double x, double y, const std::string& phase, int64_t id = 1) {
+inline void sendTouch(Runtime& rt, double x, double y, Phase phase, int64_t id = 1) {
   Event e{.name = "touch", .phase = phase, .x = x, .y = y, .time = rt.now(), .id = id};
   rt.display().dispatchTouch(e);
 }
