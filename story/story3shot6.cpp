@@ -132,7 +132,7 @@ void Story3shot6::buildScenery() {
   curtainBand = tapRect(curtain->x + curtain->width() / 4, curtain->y, curtain->width() / 3, curtain->height());
   curtainBand->name = "curtainBand";
   boy = sprite("shot_06_pip_sprite.png", 3, 1, 3,
-               {once("normal", 1, 1, 500), once("left", 2, 1, 500), once("right", 3, 1, 500)}, X(640), Y(470));
+               {once("normal", 1, 1, 500), once("left", 2, 1, 500), once("right", 3, 1, 500)}, X(800), Y(470));
   boy->setSequence("normal");
   boy->name = "boy";
   headZone = tapCircle(boy->x, boy->y - boy->height() / 6, boy->width() / 5);
