@@ -403,7 +403,7 @@ void Alert::exitAction(const std::string& name) {
     sh.changeScene("magiccolors", "fade");
   } else if (name == "readToMe" || name == "readMyself") {
     files.saveFile("read_readmyself.txt", name == "readToMe" ? "1" : "2");
-    sh.changeScene("story" + files.loadFile("appInfoScreen.txt") + "shot1", "fade");
+    sh.changeScene("story" + std::to_string(app_.appInfoScreen) + "shot1", "fade");
   } else if (name == "lv") {
     App* app = &app_;
     if (app_.parentGateController)
