@@ -11,6 +11,7 @@
 
 #include "core/app.hpp"
 #include "platform/host.hpp"
+#include "platform/media.hpp"
 #include "platform/native.hpp"
 #include "platform/runtime.hpp"
 #include "platform/script.hpp"
@@ -111,12 +112,14 @@ int runDawnling(const CommandLine& cl, const std::function<void(App&)>& install)
       App app(runtime);
       host.onTextInput = [&app](const std::string& s) { app.native->onTextInput(s); };
       host.onKeyName = [&app](const std::string& k) { app.native->onKey(k); };
+      app.media->renderer = host.renderer();
       app.installModules();
       if (install) install(app);
       app.start();
       if (!cl.script.empty()) {
         platform::ScriptRunner script(runtime, &host);
         script.sceneName = [&app] { return app.currentScene(); };
+        script.media = app.media.get();
         if (cl.headless) {
           if (!script.runFile(cl.script)) status = 1;
         } else if (script.startFile(cl.script, [&](int failures) {

@@ -453,6 +453,7 @@ class Display {
     std::weak_ptr<const PixelData> pixels;  // shared while pictures use it; decoded again after that
     int64_t mtime = 0;
     int64_t size = 0;
+    uint64_t inode = 0;  // a file replaced through a rename is a new file even within one clock tick
   };
   std::unordered_map<std::string, CachedPixels> pixelCache_;
   std::vector<std::string> missing_;

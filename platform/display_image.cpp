@@ -44,7 +44,9 @@ PixelsPtr Display::loadPixels(const std::string& fullPath) {
   }
   const int64_t mtime = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
   auto it = pixelCache_.find(fullPath);
-  if (it != pixelCache_.end() && it->second.mtime == mtime && it->second.size == st.st_size) {
+  const uint64_t inode = static_cast<uint64_t>(st.st_ino);
+  if (it != pixelCache_.end() && it->second.mtime == mtime && it->second.size == st.st_size &&
+      it->second.inode == inode) {
     if (auto p = it->second.pixels.lock()) return p;
   }
 
@@ -75,7 +77,7 @@ PixelsPtr Display::loadPixels(const std::string& fullPath) {
   SDL_UnlockSurface(s);
   SDL_FreeSurface(s);
   PixelsPtr shared = px;
-  pixelCache_[fullPath] = CachedPixels{shared, mtime, static_cast<int64_t>(st.st_size)};
+  pixelCache_[fullPath] = CachedPixels{shared, mtime, static_cast<int64_t>(st.st_size), inode};
   return shared;
 }
 
