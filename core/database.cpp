@@ -91,8 +91,8 @@ Database::~Database() { removeStarText(); }
 
 void Database::createPageTable() {
   sqlite3* db = app_.db;
-  if (!sql::exec(db, "CREATE TABLE IF NOT EXISTS PAGESTATUS (id INTEGER PRIMARY KEY, MYGALLERYPAGECOLORED)", {},
-                 "creating PAGESTATUS") ||
+  if (!sql::ensureTable(db, "PAGESTATUS", {"id", "MYGALLERYPAGECOLORED"},
+                        "CREATE TABLE IF NOT EXISTS PAGESTATUS (id INTEGER PRIMARY KEY, MYGALLERYPAGECOLORED)") ||
       !sql::isEmpty(db, "PAGESTATUS"))
     return;
   std::vector<std::vector<sql::Value>> rows;
@@ -102,8 +102,8 @@ void Database::createPageTable() {
 
 void Database::createFeatureLockTable() {
   sqlite3* db = app_.db;
-  if (!sql::exec(db, "CREATE TABLE IF NOT EXISTS FEATURELOCK (id INTEGER PRIMARY KEY, FEATURESELECTED, NOOFAWARDTIME)",
-                 {}, "creating FEATURELOCK") ||
+  if (!sql::ensureTable(db, "FEATURELOCK", {"id", "FEATURESELECTED", "NOOFAWARDTIME"},
+                        "CREATE TABLE IF NOT EXISTS FEATURELOCK (id INTEGER PRIMARY KEY, FEATURESELECTED, NOOFAWARDTIME)") ||
       !sql::isEmpty(db, "FEATURELOCK"))
     return;
   std::vector<std::vector<sql::Value>> rows;

@@ -3,6 +3,7 @@
 
 #include <sqlite3.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -75,15 +76,131 @@ Value columnValue(sqlite3_stmt* st, int i) {
   }
 }
 
-void moveAside(const std::string& from, const std::string& to) {
+// Moves a file aside; false when it could be neither renamed nor copied and removed (it is then left in place).
+bool moveAside(const std::string& from, const std::string& to) {
   std::error_code ec;
-  std::filesystem::remove(to, ec);
   std::filesystem::rename(from, to, ec);
+  if (!ec) return true;
+  // Renaming can fail across devices or on odd file systems; copying keeps the data all the same.
+  std::filesystem::copy_file(from, to, std::filesystem::copy_options::none, ec);
+  if (ec) return false;
+  std::filesystem::remove(from, ec);
   if (ec) {
-    // Renaming can fail across devices or on odd file systems; copying keeps the data all the same.
-    std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing, ec);
-    std::filesystem::remove(from, ec);
+    std::filesystem::remove(to, ec);
+    return false;
   }
+  return true;
+}
+
+// "<file>.damaged", then "<file>.damaged2", "<file>.damaged3", ...: a later damage never replaces a kept copy.
+std::string freeDamagedName(const std::string& fullPath) {
+  std::error_code ec;
+  for (int n = 1;; ++n) {
+    std::string name = fullPath + ".damaged" + (n == 1 ? "" : std::to_string(n));
+    if (!std::filesystem::exists(name, ec) && !std::filesystem::exists(name + "-journal", ec) &&
+        !std::filesystem::exists(name + "-wal", ec))
+      return name;
+  }
+}
+
+std::string quoted(const std::string& name) {
+  std::string q = "\"";
+  for (char c : name) q += c == '"' ? std::string("\"\"") : std::string(1, c);
+  return q + "\"";
+}
+
+// True when `sql` is one CREATE TABLE statement and nothing else.
+bool isOneCreateTable(sqlite3* db, const std::string& sql) {
+  if (sql.rfind("CREATE TABLE", 0) != 0) return false;
+  sqlite3_stmt* st = nullptr;
+  const char* tail = nullptr;
+  const bool ok = sqlite3_prepare_v2(db, sql.c_str(), static_cast<int>(sql.size()), &st, &tail) == SQLITE_OK && st;
+  if (st) sqlite3_finalize(st);
+  if (!ok) return false;
+  while (tail && *tail && std::isspace(static_cast<unsigned char>(*tail))) ++tail;
+  return !tail || !*tail;
+}
+
+// Copies the rows of one table that can still be read; after a damaged stretch it skips ahead by row id.
+int64_t copyReadableRows(sqlite3* from, sqlite3* to, const std::string& table) {
+  int64_t copied = 0;
+  std::optional<int64_t> last;
+  int columns = -1;
+  sqlite3_stmt* ins = nullptr;
+  for (int64_t skip = 1; skip <= (int64_t{1} << 40); skip *= 2) {
+    sqlite3_stmt* st = nullptr;
+    const std::string sql = "SELECT rowid, * FROM " + quoted(table) + (last ? " WHERE rowid > ? ORDER BY rowid" : " ORDER BY rowid");
+    if (sqlite3_prepare_v2(from, sql.c_str(), -1, &st, nullptr) != SQLITE_OK || !st) {
+      if (st) sqlite3_finalize(st);
+      break;
+    }
+    if (last) sqlite3_bind_int64(st, 1, *last + skip - 1);
+    int rc;
+    bool progressed = false;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+      const int n = sqlite3_column_count(st) - 1;
+      if (!ins || n != columns) {
+        if (ins) sqlite3_finalize(ins);
+        ins = nullptr;
+        columns = n;
+        std::string sqlIns = "INSERT OR IGNORE INTO " + quoted(table) + " VALUES (";
+        for (int i = 0; i < n; ++i) sqlIns += i ? ",?" : "?";
+        sqlIns += ")";
+        if (sqlite3_prepare_v2(to, sqlIns.c_str(), -1, &ins, nullptr) != SQLITE_OK) {
+          if (ins) sqlite3_finalize(ins);
+          sqlite3_finalize(st);
+          return copied;
+        }
+      }
+      for (int i = 0; i < n; ++i) sqlite3_bind_value(ins, i + 1, sqlite3_column_value(st, i + 1));
+      if (sqlite3_step(ins) == SQLITE_DONE) ++copied;
+      sqlite3_reset(ins);
+      sqlite3_clear_bindings(ins);
+      last = sqlite3_column_int64(st, 0);
+      progressed = true;
+    }
+    sqlite3_finalize(st);
+    if (rc == SQLITE_DONE) break;
+    if (progressed) skip = 1;  // a fresh damaged stretch: probe from just past the last good row again
+    if (!last) break;          // not one row could be read
+  }
+  if (ins) sqlite3_finalize(ins);
+  return copied;
+}
+
+// Copies every table of the damaged file that can still be read into the fresh database.
+void recoverInto(sqlite3* fresh, const std::string& damagedPath) {
+  sqlite3* old = nullptr;
+  if (sqlite3_open_v2(damagedPath.c_str(), &old, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+    if (old) sqlite3_close(old);
+    platform::print("Database: nothing could be read back from the damaged copy");
+    return;
+  }
+  std::vector<std::pair<std::string, std::string>> tables;
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_prepare_v2(old, "SELECT name, sql FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'",
+                         -1, &st, nullptr) == SQLITE_OK) {
+    while (sqlite3_step(st) == SQLITE_ROW) {
+      const unsigned char* n = sqlite3_column_text(st, 0);
+      const unsigned char* q = sqlite3_column_text(st, 1);
+      if (n && q) tables.emplace_back(reinterpret_cast<const char*>(n), reinterpret_cast<const char*>(q));
+    }
+  }
+  if (st) sqlite3_finalize(st);
+  int64_t rows = 0;
+  int kept = 0;
+  exec(fresh, "BEGIN", {}, "starting the recovery");
+  for (const auto& [name, create] : tables) {
+    // The schema comes from a damaged file: only a single plain CREATE TABLE statement is run.
+    if (!isOneCreateTable(fresh, create) || sqlite3_exec(fresh, create.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
+      continue;
+    rows += copyReadableRows(old, fresh, name);
+    ++kept;
+  }
+  exec(fresh, "COMMIT", {}, "committing the recovery");
+  sqlite3_close(old);
+  platform::print("Database: " + std::to_string(rows) + " rows of " + std::to_string(kept) +
+                  " tables were read back from the damaged copy");
 }
 
 sqlite3* openRaw(const std::string& fullPath) {
@@ -256,21 +373,40 @@ sqlite3* ensureHealthy(sqlite3* db, const std::string& fullPath) {
   bool inMemory = !file || !*file;
   sqlite3_close(db);
   if (inMemory) return openMemory();
-  std::string name = fileName(fullPath);
-  platform::print("Database: \"" + name + "\" is damaged (" + why + "); it is kept as \"" + name +
-                  ".damaged\" and a new one is made");
-  moveAside(fullPath, fullPath + ".damaged");
+  const std::string name = fileName(fullPath);
+  const std::string kept = freeDamagedName(fullPath);
+  if (!moveAside(fullPath, kept)) {
+    platform::print("Database: \"" + name + "\" is damaged (" + why + ") and cannot be moved aside; it is left in " +
+                    "place as it is");
+    return openMemory();
+  }
+  platform::print("Database: \"" + name + "\" is damaged (" + why + "); it is kept as \"" + fileName(kept) +
+                  "\" and a new one is made from what can still be read");
   for (const char* side : {"-journal", "-wal", "-shm"}) {
     std::error_code ec;
-    if (std::filesystem::exists(fullPath + side, ec)) moveAside(fullPath + side, fullPath + ".damaged" + side);
+    if (std::filesystem::exists(fullPath + side, ec)) moveAside(fullPath + side, kept + side);
   }
   sqlite3* fresh = openRaw(fullPath);
   if (!fresh) return openMemory();
+  recoverInto(fresh, kept);
   if (!healthy(fresh, &why)) {
     sqlite3_close(fresh);
     return openMemory();
   }
   return fresh;
+}
+
+bool ensureTable(sqlite3* db, const std::string& table, const std::vector<std::string>& columns,
+                 const std::string& createSql) {
+  auto info = query(db, "SELECT name FROM pragma_table_info(?)", {table}, "reading the columns of " + table);
+  if (info && !info->empty()) {
+    std::vector<std::string> have;
+    for (const auto& r : *info) have.push_back(r.text("name"));
+    if (have == columns) return true;
+    platform::print("Database: table " + table + " does not have the columns it should; it is made afresh");
+    if (!exec(db, "DROP TABLE " + quoted(table), {}, "dropping " + table)) return false;
+  }
+  return exec(db, createSql, {}, "creating " + table);
 }
 
 sqlite3* openChecked(const std::string& fullPath) { return ensureHealthy(nullptr, fullPath); }

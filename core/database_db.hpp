@@ -1,6 +1,6 @@
 // SQL on the app's SQLite connection: statements take their values through bound parameters, every call checks
 // its result and prints what failed, transactions roll back unless committed, and a damaged database file is
-// moved aside (kept as "<name>.damaged") and made afresh.
+// moved aside (kept as "<name>.damaged", then "<name>.damaged2", ...) and made afresh from what can still be read.
 #pragma once
 
 #include <cstdint>
@@ -62,13 +62,20 @@ class Transaction {
 // Whether the connection's file is a sound database ("quick_check" says "ok"); why not, in `why`.
 bool healthy(sqlite3* db, std::string* why = nullptr);
 
-// Opens (creating when missing) the database file. A file that is not a sound database is reported, renamed to
-// fullPath + ".damaged" (replacing an older one) and a new empty file is made in its place. When no file can be
-// opened at all, an in-memory database stands in so the app goes on. Never null.
+// Opens (creating when missing) the database file. A file that is not a sound database is reported and moved
+// aside under the first free name of fullPath + ".damaged", ".damaged2", ... (no kept copy is replaced); a new
+// file is made in its place holding every row of the old one that can still be read. A damaged file that cannot
+// be moved aside is left in place and an in-memory database stands in for the run, as when no file can be
+// opened at all. Never null.
 sqlite3* openChecked(const std::string& fullPath);
 
 // Checks an open connection; when it is damaged, closes it, moves the file aside and returns a fresh
 // connection (the same pointer when it is sound). A null connection is opened from fullPath.
 sqlite3* ensureHealthy(sqlite3* db, const std::string& fullPath);
+
+// Makes sure `table` exists with exactly `columns` (in order): a table with other columns is reported once,
+// dropped and made again by `createSql`, so its seeding runs afresh. The table name is one of the app's own.
+bool ensureTable(sqlite3* db, const std::string& table, const std::vector<std::string>& columns,
+                 const std::string& createSql);
 
 }  // namespace dawnling::sql

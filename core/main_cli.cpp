@@ -4,6 +4,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -49,11 +50,15 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
     } else if (a == "--seed") {
       std::string n;
       if (!value(n)) return std::nullopt;
-      if (n.find_first_not_of("0123456789") != std::string::npos || n.size() > 19) {
-        error = "--seed needs a whole number, not \"" + n + "\"";
+      // Every 64-bit value, 0 to 18446744073709551615.
+      errno = 0;
+      char* end = nullptr;
+      const unsigned long long seed = std::strtoull(n.c_str(), &end, 10);
+      if (n.find_first_not_of("0123456789") != std::string::npos || *end != '\0' || errno == ERANGE) {
+        error = "--seed needs a whole number from 0 to 18446744073709551615, not \"" + n + "\"";
         return std::nullopt;
       }
-      cl.seed = std::stoull(n);
+      cl.seed = seed;
     } else if (a == "--help" || a == "-h") {
       cl.help = true;
     } else {
@@ -109,6 +114,7 @@ int runDawnling(const CommandLine& cl, const std::function<void(App&)>& install)
       std::cerr << "dawnling: the display could not be started\n";
       status = 2;
     } else {
+      platform::Runtime::stopOnSignals();
       App app(runtime);
       host.onTextInput = [&app](const std::string& s) { app.native->onTextInput(s); };
       host.onKeyName = [&app](const std::string& k) { app.native->onKey(k); };
@@ -138,6 +144,10 @@ int runDawnling(const CommandLine& cl, const std::function<void(App&)>& install)
     }
   }
   fs::remove_all(temp, ec);
+  if (const int sig = platform::Runtime::stopSignal()) {
+    std::cerr << "dawnling: stopped by signal " << sig << "\n";
+    return 128 + sig;
+  }
   return status;
 }
 

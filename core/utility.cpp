@@ -124,15 +124,16 @@ std::vector<std::string> Utility::split(const std::string& text, const std::stri
     if (!text.empty()) pieces.push_back(text);
     return pieces;
   }
-  std::string rest = text;
-  while (!rest.empty()) {
-    size_t p = rest.find(separator);
+  // One pass over the text: each piece is copied once. A separator at the very end adds no empty piece.
+  size_t start = 0;
+  while (start < text.size()) {
+    const size_t p = text.find(separator, start);
     if (p == std::string::npos) {
-      pieces.push_back(rest);
+      pieces.push_back(text.substr(start));
       break;
     }
-    pieces.push_back(rest.substr(0, p));
-    rest = rest.substr(p + 1);
+    pieces.push_back(text.substr(start, p - start));
+    start = p + separator.size();
   }
   return pieces;
 }

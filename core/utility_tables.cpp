@@ -41,14 +41,13 @@ std::string entry(const std::vector<std::string>& list, size_t i, const std::str
 void Utility::createTables() {
   app_.db = sql::ensureHealthy(app_.db, app_.files().path("DWL.db", platform::Dir::Documents));
   sqlite3* db = app_.db;
-  sql::exec(db, "CREATE TABLE IF NOT EXISTS MYGALLERY (id INTEGER PRIMARY KEY, THUMBIMAGE, TEMPLATEIMAGE, STORYID)", {},
-            "creating MYGALLERY");
-  sql::exec(db, "CREATE TABLE IF NOT EXISTS MYGALLERYVIEW (id INTEGER PRIMARY KEY, WORDSLIST, STAMPSLIST, STORYID)",
-            {}, "creating MYGALLERYVIEW");
-  sql::exec(db,
-            "CREATE TABLE IF NOT EXISTS MAGICCOLORS (id INTEGER PRIMARY KEY, THUMBIMAGE, THUMBHOVERIMAGE, COLORBG, "
-            "NORMALBG, STATUS, STORYID)",
-            {}, "creating MAGICCOLORS");
+  sql::ensureTable(db, "MYGALLERY", {"id", "THUMBIMAGE", "TEMPLATEIMAGE", "STORYID"},
+                   "CREATE TABLE IF NOT EXISTS MYGALLERY (id INTEGER PRIMARY KEY, THUMBIMAGE, TEMPLATEIMAGE, STORYID)");
+  sql::ensureTable(db, "MYGALLERYVIEW", {"id", "WORDSLIST", "STAMPSLIST", "STORYID"},
+                   "CREATE TABLE IF NOT EXISTS MYGALLERYVIEW (id INTEGER PRIMARY KEY, WORDSLIST, STAMPSLIST, STORYID)");
+  sql::ensureTable(db, "MAGICCOLORS", {"id", "THUMBIMAGE", "THUMBHOVERIMAGE", "COLORBG", "NORMALBG", "STATUS", "STORYID"},
+                   "CREATE TABLE IF NOT EXISTS MAGICCOLORS (id INTEGER PRIMARY KEY, THUMBIMAGE, THUMBHOVERIMAGE, "
+                   "COLORBG, NORMALBG, STATUS, STORYID)");
   updateTable("DWL01");
 }
 

@@ -285,7 +285,9 @@ ObjectPtr Group::findByName(const std::string& name) const {
 }
 
 int Group::indexOf(const DisplayObject* o) const {
-  for (size_t i = 0; i < children_.size(); ++i)
+  // From the top down: the newest children are the ones most often moved or removed, and a group emptied
+  // from its end then costs one step a child.
+  for (size_t i = children_.size(); i-- > 0;)
     if (children_[i].get() == o) return static_cast<int>(i);
   return -1;
 }

@@ -204,6 +204,16 @@ struct PixelData {
 };
 using PixelsPtr = std::shared_ptr<const PixelData>;
 
+// The largest picture that is decoded: 8192 pixels a side and 32 Mpixels in all (128 MB of pixels). Photos of
+// today's cameras fit; a header that claims more is refused before anything is allocated.
+inline constexpr int64_t kMaxPictureSide = 8192;
+inline constexpr int64_t kMaxPicturePixels = int64_t{32} * 1024 * 1024;
+struct PictureSize {
+  int64_t width = 0, height = 0;
+};
+// The size that a PNG, JPEG, GIF or BMP file's header claims; none for other or unreadable files.
+std::optional<PictureSize> readPictureSize(const std::string& path);
+
 class Image : public DisplayObject {
  public:
   Image() : DisplayObject(Kind::Image) {}
@@ -454,6 +464,7 @@ class Display {
     int64_t mtime = 0;
     int64_t size = 0;
     uint64_t inode = 0;  // a file replaced through a rename is a new file even within one clock tick
+    bool failed = false;  // this version of the file was refused or could not be decoded
   };
   std::unordered_map<std::string, CachedPixels> pixelCache_;
   std::vector<std::string> missing_;

@@ -1,14 +1,18 @@
 // Pictures, image sheets and sprites. Files are decoded by SDL_image into straight ARGB8888 pixels, shared
 // by every picture of the same file while any of them lives (and decoded again when the file changes). A
 // missing or damaged file prints one line naming it, is remembered in missingFiles(), and gives a picture
-// with no pixels, which draws as nothing.
+// with no pixels, which draws as nothing. A picture whose header claims more than kMaxPictureSide pixels a
+// side or kMaxPicturePixels in all is refused before anything is decoded, and a refused or failed file is
+// not tried again until it changes.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <optional>
 
 #include "platform/display.hpp"
 #include "platform/runtime.hpp"
@@ -26,6 +30,60 @@ std::string Display::resolve(const std::string& file, const std::string& baseDir
   }
   if (base.empty()) return file;
   return base.back() == '/' ? base + file : base + "/" + file;
+}
+
+namespace {
+
+uint32_t be32(const unsigned char* p) {
+  return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | uint32_t{p[3]};
+}
+uint16_t be16(const unsigned char* p) { return static_cast<uint16_t>((p[0] << 8) | p[1]); }
+uint16_t le16(const unsigned char* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+int32_t le32(const unsigned char* p) {
+  return static_cast<int32_t>(uint32_t{p[0]} | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16) |
+                              (uint32_t{p[3]} << 24));
+}
+
+// JPEG: the frame header (SOFn) follows a chain of length-prefixed segments.
+std::optional<PictureSize> jpegSize(std::FILE* f) {
+  unsigned char b[8];
+  if (std::fseek(f, 2, SEEK_SET) != 0) return std::nullopt;
+  for (int guard = 0; guard < 1000; ++guard) {
+    if (std::fread(b, 1, 4, f) != 4 || b[0] != 0xFF) return std::nullopt;
+    const int marker = b[1];
+    const long len = be16(b + 2);
+    if (len < 2) return std::nullopt;
+    const bool sof = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+    if (sof) {
+      if (std::fread(b, 1, 5, f) != 5) return std::nullopt;
+      return PictureSize{be16(b + 3), be16(b + 1)};
+    }
+    if (std::fseek(f, len - 2, SEEK_CUR) != 0) return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<PictureSize> readPictureSize(const std::string& path) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return std::nullopt;
+  unsigned char h[32] = {};
+  const size_t n = std::fread(h, 1, sizeof h, f);
+  std::optional<PictureSize> size;
+  static const unsigned char kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  if (n >= 24 && std::memcmp(h, kPng, 8) == 0) {
+    size = PictureSize{static_cast<int64_t>(be32(h + 16)), static_cast<int64_t>(be32(h + 20))};
+  } else if (n >= 4 && h[0] == 0xFF && h[1] == 0xD8) {
+    size = jpegSize(f);
+  } else if (n >= 10 && (std::memcmp(h, "GIF87a", 6) == 0 || std::memcmp(h, "GIF89a", 6) == 0)) {
+    size = PictureSize{le16(h + 6), le16(h + 8)};
+  } else if (n >= 26 && h[0] == 'B' && h[1] == 'M') {
+    const int64_t hgt = le32(h + 22);
+    size = PictureSize{std::abs(static_cast<int64_t>(le32(h + 18))), hgt < 0 ? -hgt : hgt};
+  }
+  std::fclose(f);
+  return size;
 }
 
 void Display::noteMissing(const std::string& path) {
@@ -47,23 +105,36 @@ PixelsPtr Display::loadPixels(const std::string& fullPath) {
   const uint64_t inode = static_cast<uint64_t>(st.st_ino);
   if (it != pixelCache_.end() && it->second.mtime == mtime && it->second.size == st.st_size &&
       it->second.inode == inode) {
+    if (it->second.failed) return nullptr;  // reported when it failed; not tried again until it changes
     if (auto p = it->second.pixels.lock()) return p;
   }
+  auto fail = [&](const std::string& why) -> PixelsPtr {
+    print("Display: cannot load picture " + fullPath + ": " + why);
+    noteMissing(fullPath);
+    pixelCache_[fullPath] = CachedPixels{{}, mtime, static_cast<int64_t>(st.st_size), inode, true};
+    return nullptr;
+  };
 
+  if (auto size = readPictureSize(fullPath)) {
+    if (size->width <= 0 || size->height <= 0 || size->width > kMaxPictureSide ||
+        size->height > kMaxPictureSide || size->width * size->height > kMaxPicturePixels)
+      return fail("its header claims " + std::to_string(size->width) + " x " + std::to_string(size->height) +
+                  " pixels (the limit is " + std::to_string(kMaxPictureSide) + " a side and " +
+                  std::to_string(kMaxPicturePixels / (1024 * 1024)) + " Mpixels)");
+  }
   SDL_Surface* raw = IMG_Load(fullPath.c_str());
   if (!raw) {
     const char* why = IMG_GetError();
-    print("Display: cannot load picture " + fullPath + ": " + (why && *why ? why : "cannot decode"));
-    noteMissing(fullPath);
-    return nullptr;
+    return fail(why && *why ? why : "cannot decode");
+  }
+  if (raw->w > kMaxPictureSide || raw->h > kMaxPictureSide ||
+      static_cast<int64_t>(raw->w) * raw->h > kMaxPicturePixels) {
+    SDL_FreeSurface(raw);
+    return fail("it is larger than the picture limit");
   }
   SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
   SDL_FreeSurface(raw);
-  if (!s) {
-    print("Display: cannot load picture " + fullPath + ": " + SDL_GetError());
-    noteMissing(fullPath);
-    return nullptr;
-  }
+  if (!s) return fail(SDL_GetError());
   auto px = std::make_shared<PixelData>();
   px->path = fullPath;
   px->width = s->w;

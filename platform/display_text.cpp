@@ -8,10 +8,12 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "platform/display.hpp"
 #include "platform/runtime.hpp"
@@ -38,6 +40,32 @@ std::string trim(const std::string& s) {
 bool isFile(const std::string& p) {
   std::error_code ec;
   return !p.empty() && fs::is_regular_file(p, ec);
+}
+
+// True when the file, with its links and ".." resolved, lies inside one of the folders.
+bool insideOneOf(const std::string& file, const std::vector<std::string>& folders) {
+  std::error_code ec;
+  const fs::path real = fs::weakly_canonical(file, ec);
+  if (ec) return false;
+  for (const auto& folder : folders) {
+    if (folder.empty()) continue;
+    const fs::path base = fs::weakly_canonical(folder, ec);
+    if (ec) continue;
+    auto [b, r] = std::mismatch(base.begin(), base.end(), real.begin(), real.end());
+    if (b == base.end()) return true;
+  }
+  return false;
+}
+
+// The system's font folders; a font named by the font map must lie in one of them or in the resource folder.
+std::vector<std::string> systemFontFolders() {
+  std::vector<std::string> dirs = {"/usr/share/fonts", "/usr/local/share/fonts"};
+  if (const char* h = std::getenv("HOME"); h && *h) {
+    dirs.push_back(std::string(h) + "/.local/share/fonts");
+    dirs.push_back(std::string(h) + "/.fonts");
+  }
+  if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) dirs.push_back(std::string(x) + "/fonts");
+  return dirs;
 }
 
 // Byte length of the UTF-8 character starting at s[i] (the text is already clean).
@@ -136,7 +164,15 @@ std::string Display::fontFile(const std::string& fontName) const {
       const std::string key = lower(trim(line.substr(0, eq)));
       const std::string file = trim(line.substr(eq + 1));
       if (key.empty() || file.empty()) continue;
-      fontMap_[key] = file[0] == '/' ? file : fontsDir + "/" + file;
+      const std::string full = file[0] == '/' ? file : fontsDir + "/" + file;
+      std::vector<std::string> allowed = systemFontFolders();
+      allowed.push_back(res.empty() ? fontsDir : res);
+      if (!insideOneOf(full, allowed)) {
+        print("Display: the font map names " + file + " for \"" + key +
+              "\", which is outside the resource and system font folders; it is not used");
+        continue;
+      }
+      fontMap_[key] = full;
     }
   }
   auto mapped = [&](const std::string& key) -> std::string {
@@ -148,7 +184,7 @@ std::string Display::fontFile(const std::string& fontName) const {
   // A font given as a file, in the fonts folder or the resource folder.
   if (!fontName.empty() && fontName.find("..") == std::string::npos) {
     for (const std::string& candidate : {fontsDir + "/" + fontName, res + "/" + fontName})
-      if (isFile(candidate)) return candidate;
+      if (isFile(candidate) && insideOneOf(candidate, {res.empty() ? fontsDir : res})) return candidate;
   }
   if (auto f = mapped("default"); !f.empty()) return f;
   return isFile(kFallbackFont) ? kFallbackFont : "";

@@ -4,8 +4,10 @@
 #include "platform/runtime.hpp"
 
 #include <SDL.h>
+#include <signal.h>
 
 #include <algorithm>
+#include <csignal>
 #include <chrono>
 #include <exception>
 
@@ -129,7 +131,23 @@ bool Runtime::guard(const std::function<void()>& fn) {
 
 void Runtime::reportUnhandled(const std::string& message) { print("Handling the unhandled error: " + message); }
 
+namespace {
+volatile std::sig_atomic_t g_stopSignal = 0;
+extern "C" void onStopSignal(int sig) { g_stopSignal = sig; }
+}  // namespace
+
+void Runtime::stopOnSignals() {
+  struct sigaction sa {};
+  sa.sa_handler = onStopSignal;
+  sigemptyset(&sa.sa_mask);
+  sigaction(SIGINT, &sa, nullptr);
+  sigaction(SIGTERM, &sa, nullptr);
+}
+
+int Runtime::stopSignal() { return g_stopSignal; }
+
 void Runtime::frameTo(double target) {
+  if (g_stopSignal) quitting_ = true;
   // The clock is set to target itself (not now_ + dt, which may round off it), so frames land exactly.
   if (!(target > now_)) target = now_;
   const double dt = target - now_;

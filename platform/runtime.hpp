@@ -97,6 +97,10 @@ class Runtime {
   void run();
   void quit() { quitting_ = true; }
   bool quitting() const { return quitting_; }
+  // SIGINT and SIGTERM end the run at the next frame (the window's loop, a script between and inside lines).
+  static void stopOnSignals();
+  // The signal that asked the run to stop, 0 when none did.
+  static int stopSignal();
 
   // Used by the timer and tween services while they run a callback at its own moment.
   void setClockForCallback(double t) { now_ = t; }

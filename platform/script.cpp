@@ -5,6 +5,7 @@
 #include "platform/script.hpp"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -163,14 +164,38 @@ bool number(const std::string& s, double& out) {
   return end && *end == '\0' && std::isfinite(out);
 }
 
-bool readFile(const std::string& path, std::string& out) {
+// A script longer than this is no script someone wrote (and would be held in memory whole).
+constexpr std::uintmax_t kMaxScriptBytes = 16u << 20;
+
+bool readFile(const std::string& path, std::string& out, std::string& why) {
+  std::error_code ec;
+  const auto status = fs::status(path, ec);
+  if (ec || !fs::exists(status)) {
+    why = "no such file";
+    return false;
+  }
+  if (!fs::is_regular_file(status)) {
+    why = "not a file";
+    return false;
+  }
+  if (fs::file_size(path, ec) > kMaxScriptBytes) {
+    why = "larger than 16 MB";
+    return false;
+  }
   std::ifstream f(path, std::ios::binary);
-  if (!f) return false;
   std::ostringstream ss;
-  ss << f.rdbuf();
+  if (!f || !(ss << f.rdbuf()) || f.bad()) {
+    why = "it cannot be read";
+    // An empty file reads as nothing, which is a script without lines.
+    if (fs::file_size(path, ec) != 0) return false;
+  }
   out = ss.str();
   return true;
 }
+
+// Durations of waits, holds and drags: a day at most (a longer one is a typing slip that would run for ever).
+constexpr double kMaxDurationMs = 24.0 * 60 * 60 * 1000;
+bool duration(const std::string& s, double& out) { return number(s, out) && out >= 0 && out <= kMaxDurationMs; }
 
 // Calls fn with each line of text (less a carriage return at its end) while lineNo holds its number, until fn
 // returns false; lineNo is 0 afterwards.
@@ -212,6 +237,7 @@ void ScriptRunner::fail(const std::string& why) {
 void ScriptRunner::runSync(Command& c) {
   const int line = lineNo_;
   while (!c.tick(*this)) {
+    if (rt_.quitting()) return;  // a signal or the app's own end: stop between frames
     const double due = c.due();
     if (due > rt_.now())
       rt_.stepToward(due);
@@ -234,7 +260,7 @@ std::unique_ptr<ScriptRunner::Command> ScriptRunner::parse(const std::string& li
   double a = 0, b = 0, c = 0, d = 0, e = 0;
 
   if (verb == "wait") {
-    if (w.size() != 2 || !number(w[1], a) || a < 0) return badLine("wait MS");
+    if (w.size() != 2 || !duration(w[1], a)) return badLine("wait MS (at most a day)");
     return std::make_unique<WaitCmd>(rt_, a);
   }
   if (verb == "tap") {
@@ -251,8 +277,8 @@ std::unique_ptr<ScriptRunner::Command> ScriptRunner::parse(const std::string& li
     return cmd;
   }
   if (verb == "hold") {
-    if (w.size() != 4 || !number(w[1], a) || !number(w[2], b) || !number(w[3], c) || c < 0)
-      return badLine("hold X Y MS");
+    if (w.size() != 4 || !number(w[1], a) || !number(w[2], b) || !duration(w[3], c))
+      return badLine("hold X Y MS (at most a day)");
     auto cmd = std::make_unique<PressCmd>(rt_, input());
     cmd->x = a;
     cmd->y = b;
@@ -262,16 +288,16 @@ std::unique_ptr<ScriptRunner::Command> ScriptRunner::parse(const std::string& li
   if (verb == "touch") {
     if ((w.size() != 4 && w.size() != 5) || !number(w[1], a) || !number(w[2], b) ||
         (w[3] != "began" && w[3] != "moved" && w[3] != "ended" && w[3] != "cancelled") ||
-        (w.size() == 5 && (!number(w[4], c) || c != std::floor(c))))
-      return badLine("touch X Y began|moved|ended|cancelled [ID]");
+        (w.size() == 5 && (!number(w[4], c) || c != std::floor(c) || c < INT32_MIN || c > INT32_MAX)))
+      return badLine("touch X Y began|moved|ended|cancelled [ID] (a whole ID in the 32-bit range)");
     const std::string phase = w[3];
     const int64_t id = w.size() == 5 ? int64_t(c) : 0;
     return std::make_unique<InstantCmd>([a, b, phase, id](ScriptRunner& s) { s.input().injectTouch(a, b, phase, id); });
   }
   if (verb == "drag") {
     if (w.size() != 6 || !number(w[1], a) || !number(w[2], b) || !number(w[3], c) || !number(w[4], d) ||
-        !number(w[5], e) || e < 0)
-      return badLine("drag X1 Y1 X2 Y2 MS");
+        !duration(w[5], e))
+      return badLine("drag X1 Y1 X2 Y2 MS (at most a day)");
     return std::make_unique<DragCmd>(rt_, input(), a, b, c, d, e);
   }
   if (verb == "key") {
@@ -335,8 +361,9 @@ bool ScriptRunner::runText(const std::string& text) {
 }
 
 bool ScriptRunner::readScript(const std::string& path, std::string& text) {
-  if (readFile(path, text)) return true;
-  fail("Script: cannot read " + path);
+  std::string why;
+  if (readFile(path, text, why)) return true;
+  fail("Script: cannot read " + path + ": " + why);
   return false;
 }
 

@@ -53,9 +53,14 @@ bool Analytics::logEvent(const std::string& name, const std::map<std::string, st
   std::string path = rt_.files().path(kFileName, Dir::Documents);
   std::error_code ec;
   std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
-  int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+  rotateIfFull(path);
+  int fd = open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
   bool ok = false;
   if (fd >= 0) {
+    // A last line torn by a crash (no newline) is closed first, so this event starts a line of its own.
+    const off_t end = lseek(fd, 0, SEEK_END);
+    char last = '\n';
+    if (end > 0 && pread(fd, &last, 1, end - 1) == 1 && last != '\n') text.insert(text.begin(), '\n');
     // One write of the whole line with O_APPEND: lines never interleave or tear.
     ok = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
     ok = close(fd) == 0 && ok;
@@ -66,6 +71,15 @@ bool Analytics::logEvent(const std::string& name, const std::map<std::string, st
   }
   ++logged_;
   return true;
+}
+
+void Analytics::rotateIfFull(const std::string& path) {
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(path, ec);
+  if (ec || size < kMaxFileBytes) return;
+  const std::string older = rt_.files().path(kOldFileName, Dir::Documents);
+  std::filesystem::rename(path, older, ec);
+  if (ec) print(std::string("analytics: cannot move the full ") + kFileName + " aside: " + ec.message());
 }
 
 // ---- the social network ----

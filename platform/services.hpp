@@ -5,6 +5,7 @@
 // never printed, logged or written.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -24,6 +25,9 @@ class Analytics {
  public:
   explicit Analytics(Runtime& rt);
   static constexpr const char* kFileName = "analytics.jsonl";
+  // Past this size the file becomes kOldFileName (replacing the one before), so the two stay under 8 MB.
+  static constexpr const char* kOldFileName = "analytics.1.jsonl";
+  static constexpr uint64_t kMaxFileBytes = 4u << 20;
 
   // Starts the service once, with the application key (held in memory only). A second start is ignored.
   void start(const std::string& appKey);
@@ -34,6 +38,7 @@ class Analytics {
   int eventsLogged() const { return logged_; }
 
  private:
+  void rotateIfFull(const std::string& path);
   Runtime& rt_;
   bool started_ = false;
   std::string key_;

@@ -104,6 +104,73 @@ TEST_F(DatabaseTest, DatabaseWithDamagedPagesIsRebuilt) {
   EXPECT_EQ(count("PAGESTATUS"), 11);
 }
 
+// Overwrites the pages of one table with garbage; every other table's pages stay as they were.
+void damageTable(const fs::path& file, sqlite3* db, const std::string& table) {
+  auto root = sql::query(db, "SELECT rootpage FROM sqlite_master WHERE name = ?", {table});
+  auto pageSize = sql::query(db, "PRAGMA page_size");
+  ASSERT_TRUE(root && !root->empty() && pageSize && !pageSize->empty());
+  const int64_t page = (*root)[0].integer("rootpage");
+  const int64_t size = (*pageSize)[0].integer("page_size");
+  std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+  f.seekp((page - 1) * size);
+  const std::string junk(static_cast<size_t>(size), '\x5a');
+  f.write(junk.data(), static_cast<std::streamsize>(junk.size()));
+}
+
+TEST_F(DatabaseTest, APageOfGarbageKeepsTheIntactRowsOfTheOtherTables) {
+  boot();
+  sql::exec(app->db, "UPDATE MAGICCOLORS SET STATUS = 'true' WHERE id IN (1, 3)");
+  app->database->updateMyGalleryPageColored(5);
+  sql::exec(app->db, "UPDATE FEATURELOCK SET NOOFAWARDTIME = 2 WHERE id = 4");
+  sqlite3* db = app->db;
+  damageTable(docs / "DWL.db", db, "MYGALLERY");
+  app->closeDb();
+  printed.clear();
+  boot();
+  EXPECT_TRUE(printedLine("it is kept as \"DWL.db.damaged\""));
+  EXPECT_TRUE(sql::healthy(app->db));
+  // What was intact survives; the damaged table is seeded afresh.
+  EXPECT_EQ(rows("SELECT id FROM MAGICCOLORS WHERE STATUS = 'true' ORDER BY id").size(), 2u);
+  EXPECT_TRUE(app->database->checkMyGalleryPageColored(5));
+  EXPECT_EQ(rows("SELECT NOOFAWARDTIME FROM FEATURELOCK WHERE id = 4")[0].integer("NOOFAWARDTIME"), 2);
+  EXPECT_EQ(count("MYGALLERY"), 3);
+  EXPECT_EQ(count("FEATURELOCK"), 12);
+}
+
+TEST_F(DatabaseTest, ASecondDamageKeepsTheFirstCopy) {
+  for (int round = 1; round <= 3; ++round) {
+    writeFile(docs / "DWL.db", "damage number " + std::to_string(round) + std::string(3000, 'x'));
+    printed.clear();
+    boot();
+    EXPECT_TRUE(printedLine("is damaged")) << round;
+    app->closeDb();
+  }
+  const std::pair<const char*, const char*> kept[] = {
+      {"DWL.db.damaged", "damage number 1"}, {"DWL.db.damaged2", "damage number 2"}, {"DWL.db.damaged3", "damage number 3"}};
+  for (const auto& [name, head] : kept) {
+    std::ifstream f(docs / name, std::ios::binary);
+    std::string first(15, '\0');
+    f.read(first.data(), 15);
+    EXPECT_EQ(first, head) << name;
+  }
+}
+
+TEST_F(DatabaseTest, ATableWithOtherColumnsIsRebuiltOnce) {
+  boot();
+  sql::exec(app->db, "DROP TABLE MAGICCOLORS");
+  sql::exec(app->db, "CREATE TABLE MAGICCOLORS (id INTEGER PRIMARY KEY, SOMETHINGELSE)");
+  app->closeDb();
+  printed.clear();
+  boot();
+  EXPECT_TRUE(printedLine("table MAGICCOLORS does not have the columns it should"));
+  EXPECT_EQ(count("MAGICCOLORS"), 4);
+  EXPECT_EQ(rows("SELECT STATUS FROM MAGICCOLORS WHERE id = 1")[0].text("STATUS"), "false");
+  app->closeDb();
+  printed.clear();
+  boot();
+  EXPECT_FALSE(printedLine("does not have the columns"));
+}
+
 TEST_F(DatabaseTest, MissingResourceListLeavesItsTableEmptyUntilNextLaunch) {
   fs::remove(res / "data/magiccolorhoverimage.txt");
   boot();

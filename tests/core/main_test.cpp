@@ -4,6 +4,9 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -243,6 +246,10 @@ TEST(CommandLineTest, Options) {
        true, "/a", "/d", "s.txt", true, 42},
       {{"--seed", "x1"}, false, "", "", "", false, 0},
       {{"--seed", "-3"}, false, "", "", "", false, 0},
+      {{"--seed", "18446744073709551615"}, true, "/def", "", "", false, 18446744073709551615ull},
+      {{"--seed", "9999999999999999999"}, true, "/def", "", "", false, 9999999999999999999ull},
+      {{"--seed", "18446744073709551616"}, false, "", "", "", false, 0},
+      {{"--seed", "123456789012345678901"}, false, "", "", "", false, 0},
       {{"--script"}, false, "", "", "", false, 0},
       {{"--fullscreen"}, false, "", "", "", false, 0},
   };
@@ -320,6 +327,48 @@ TEST(CommandLineTest, TheExecutableRunsAScriptHeadless) {
   std::ifstream out(dir + "/out.txt");
   std::string all((std::istreambuf_iterator<char>(out)), std::istreambuf_iterator<char>());
   EXPECT_NE(all.find(hasDashboard ? "dashboard" : "main"), std::string::npos) << all;
+  fs::remove_all(dir);
+}
+
+// A signal ends a headless script run at the next frame, however long the line it is in.
+TEST(CommandLineTest, ASignalStopsAHeadlessScriptAtTheNextFrame) {
+  const fs::path exe = fs::path(DAWNLING_ASSETS_DIR).parent_path() / "dawnling";
+  if (!fs::exists(exe)) GTEST_SKIP() << "dawnling is not built at " << exe;
+  const std::string dir = (fs::temp_directory_path() / ("dawnling-sig-" + std::to_string(::getpid()))).string();
+  std::string days;
+  for (int i = 0; i < 10; ++i) days += "wait 86400000\n";  // ten days of virtual time: far longer than the test
+  const std::string s = script(dir, days);
+  const std::string cmd = "timeout --preserve-status -s TERM 1 " + exe.string() + " --headless --documents " + dir + "/docs --script " +
+                          s + " > " + dir + "/out.txt 2>&1";
+  const auto t0 = std::chrono::steady_clock::now();
+  const int rc = std::system(cmd.c_str());
+  const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  ASSERT_TRUE(WIFEXITED(rc));
+  EXPECT_EQ(WEXITSTATUS(rc), 128 + SIGTERM);
+  EXPECT_LT(secs, 20.0);
+  std::ifstream out(dir + "/out.txt");
+  std::string all((std::istreambuf_iterator<char>(out)), std::istreambuf_iterator<char>());
+  EXPECT_NE(all.find("stopped by signal 15"), std::string::npos) << all;
+  fs::remove_all(dir);
+}
+
+TEST(CommandLineTest, AScriptNamingAFolderExitsNonZero) {
+  const std::string dir = (fs::temp_directory_path() / ("dawnling-dir-" + std::to_string(::getpid()))).string();
+  fs::create_directories(dir + "/folder");
+  std::vector<std::string> lines;
+  auto prev = platform::setPrintSink([&](const std::string& l) { lines.push_back(l); });
+  CommandLine cl;
+  cl.assets = DAWNLING_ASSETS_DIR;
+  cl.documents = dir + "/docs";
+  cl.headless = true;
+  cl.script = dir + "/folder";
+  EXPECT_EQ(runDawnling(cl, [](App& app) {
+              if (!app.hasScene("dashboard")) registerTestScene(app, "dashboard", nullptr);
+            }),
+            1);
+  platform::setPrintSink(prev);
+  EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
+                          [](const std::string& l) { return l.find("not a file") != std::string::npos; }));
   fs::remove_all(dir);
 }
 

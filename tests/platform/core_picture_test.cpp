@@ -4,6 +4,8 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <sys/resource.h>
+
 #include <fstream>
 
 #include "tests/platform/core_fixture.hpp"
@@ -111,6 +113,120 @@ TEST_F(PictureTest, MissingOrDamagedPicturesPrintOneLineAndGoOn) {
   sprite->play();
   rt->advance(250);
   EXPECT_EQ(sprite->frame(), 3);  // the sequence still runs, it just shows nothing
+}
+
+// Big-endian bytes and checksums for hand-made picture headers.
+void putBe32(std::string& s, uint32_t v) {
+  for (int i = 3; i >= 0; --i) s.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+}
+uint32_t crc32(const std::string& bytes) {
+  uint32_t c = 0xFFFFFFFFu;
+  for (unsigned char b : bytes) {
+    c ^= b;
+    for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
+  }
+  return c ^ 0xFFFFFFFFu;
+}
+void pngChunk(std::string& png, const std::string& type, const std::string& data) {
+  putBe32(png, static_cast<uint32_t>(data.size()));
+  png += type + data;
+  putBe32(png, crc32(type + data));
+}
+// A small, well-formed PNG (valid CRCs, one stored zlib block) whose header claims w x h RGBA pixels.
+std::string pngClaiming(uint32_t w, uint32_t h) {
+  std::string png = "\x89PNG\r\n\x1a\n";
+  std::string ihdr;
+  putBe32(ihdr, w);
+  putBe32(ihdr, h);
+  ihdr += std::string("\x08\x06\x00\x00\x00", 5);
+  pngChunk(png, "IHDR", ihdr);
+  const std::string raw(16, '\0');
+  std::string z = "\x78\x01";
+  z += std::string("\x01", 1);
+  z.push_back(static_cast<char>(raw.size() & 0xFF));
+  z.push_back(static_cast<char>(raw.size() >> 8));
+  z.push_back(static_cast<char>(~raw.size() & 0xFF));
+  z.push_back(static_cast<char>((~raw.size() >> 8) & 0xFF));
+  z += raw;
+  putBe32(z, (static_cast<uint32_t>(raw.size()) << 16) | 1u);  // adler32 of zeros
+  pngChunk(png, "IDAT", z);
+  pngChunk(png, "IEND", "");
+  return png;
+}
+std::string jpegClaiming(uint16_t w, uint16_t h) {
+  std::string j = "\xFF\xD8";
+  j += std::string("\xFF\xE0\x00\x04\x00\x00", 6);  // an APP0 segment to skip
+  j += std::string("\xFF\xC0\x00\x11\x08", 5);
+  j.push_back(static_cast<char>(h >> 8));
+  j.push_back(static_cast<char>(h & 0xFF));
+  j.push_back(static_cast<char>(w >> 8));
+  j.push_back(static_cast<char>(w & 0xFF));
+  j += std::string("\x03\x01\x22\x00\x02\x11\x01\x03\x11\x01\xFF\xD9", 12);
+  return j;
+}
+std::string gifClaiming(uint16_t w, uint16_t h) {
+  std::string g = "GIF89a";
+  g += {static_cast<char>(w & 0xFF), static_cast<char>(w >> 8), static_cast<char>(h & 0xFF),
+        static_cast<char>(h >> 8)};
+  g += std::string("\x00\x00\x00\x3B", 4);
+  return g;
+}
+long maxRssKb() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return u.ru_maxrss;
+}
+
+TEST_F(PictureTest, HeadersAreReadWithoutDecoding) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    int64_t w, h;
+  } cases[] = {
+      {"a.png", pngClaiming(60000, 60000), 60000, 60000},
+      {"b.jpg", jpegClaiming(640, 480), 640, 480},
+      {"c.gif", gifClaiming(300, 200), 300, 200},
+  };
+  for (const auto& c : cases) {
+    const fs::path p = root / "res" / c.name;
+    std::ofstream(p, std::ios::binary) << c.bytes;
+    auto size = platform::readPictureSize(p.string());
+    ASSERT_TRUE(size.has_value()) << c.name;
+    EXPECT_EQ(size->width, c.w) << c.name;
+    EXPECT_EQ(size->height, c.h) << c.name;
+  }
+  std::ofstream(root / "res" / "text.png") << "hello";
+  EXPECT_FALSE(platform::readPictureSize((root / "res" / "text.png").string()).has_value());
+  EXPECT_FALSE(platform::readPictureSize((root / "res" / "none.png").string()).has_value());
+}
+
+TEST_F(PictureTest, HugeClaimedPicturesAreRefusedOnceAndRemembered) {
+  const std::string cases[][2] = {
+      {"huge.png", pngClaiming(60000, 60000)},
+      {"wide.png", pngClaiming(100000, 1)},  // one side over the limit, few pixels
+      {"huge.jpg", jpegClaiming(60000, 60000)},
+      {"huge.gif", gifClaiming(65535, 65535)},
+  };
+  const long before = maxRssKb();
+  for (const auto& [name, bytes] : cases) {
+    std::ofstream(root / "res" / name, std::ios::binary) << bytes;
+    printed.clear();
+    auto img = display().newImage(name);
+    EXPECT_EQ(img->pixels, nullptr) << name;
+    ASSERT_EQ(printed.size(), 1u) << name;
+    EXPECT_NE(printed[0].find("the limit is 8192 a side"), std::string::npos) << printed[0];
+    printed.clear();
+    auto again = display().newImageRect(name, 10, 10);  // a scene shown again: no second attempt, no line
+    EXPECT_EQ(again->pixels, nullptr) << name;
+    EXPECT_TRUE(printed.empty()) << name;
+  }
+  EXPECT_LT(maxRssKb() - before, 64 * 1024);  // nothing near the claimed gigabytes was allocated
+  // The file replaced by a real picture is loaded.
+  fs::remove(root / "res" / "huge.png");
+  makePng("huge.png", 6, 4);
+  auto fixed = display().newImage("huge.png");
+  ASSERT_NE(fixed->pixels, nullptr);
+  EXPECT_EQ(fixed->width(), 6);
 }
 
 TEST_F(PictureTest, SheetFramesAreAGridFromTheTopLeft) {

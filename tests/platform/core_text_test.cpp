@@ -87,9 +87,20 @@ class FontMapTest : public CoreTest {
     fs::copy_file(kSans, root / "res" / "fonts" / "Plain.ttf");
     std::ofstream(root / "res" / "fonts" / "fontmap.txt") << "# fonts\nchinacat=Round.ttf\n"
                                                           << "  Helvetica = Plain.ttf \nbroken=Missing.ttf\n"
-                                                          << "default=Plain.ttf\n";
+                                                          << "default=Plain.ttf\n"
+                                                          << "secret=/etc/passwd\nclimb=../../../../../../etc/passwd\n"
+                                                          << "system=" << kSans << "\n";
   }
 };
+
+TEST_F(FontMapTest, FontsComeOnlyFromTheResourceAndSystemFontFolders) {
+  const std::string fonts = (root / "res" / "fonts").string();
+  EXPECT_EQ(display().fontFile("secret"), fonts + "/Plain.ttf");  // refused: the default stands in
+  EXPECT_EQ(display().fontFile("climb"), fonts + "/Plain.ttf");
+  EXPECT_EQ(display().fontFile("system"), kSans);  // a system font is fine
+  EXPECT_EQ(printedContaining("which is outside the resource and system font folders"), 2);
+  EXPECT_EQ(display().fontFile("/etc/passwd"), fonts + "/Plain.ttf");
+}
 
 TEST_F(FontMapTest, NamesInAnyCaseAndTheDefault) {
   const std::string fonts = (root / "res" / "fonts").string();

@@ -3,6 +3,8 @@
 // bad lines.
 #include "render_support.hpp"
 
+#include <fstream>
+
 #include "platform/files.hpp"
 #include "platform/runtime.hpp"
 #include "platform/script.hpp"
@@ -168,6 +170,42 @@ TEST_F(ScriptTest, BadLinesAndUnknownVerbsFailButTheScriptGoesOn) {
   // "tap 1000" reads as a name; nothing is so named.
   EXPECT_TRUE(printed("no object named \"1000\""));
   EXPECT_EQ(taps, 1) << "the last line still ran";
+}
+
+TEST_F(ScriptTest, DurationsOverADayAndIdsBeyond32BitsAreRefusedWithTheirLine) {
+  const struct {
+    const char* line;
+    const char* says;
+  } cases[] = {
+      {"wait 1e12", "wait MS (at most a day)"},
+      {"wait 86400001", "wait MS (at most a day)"},
+      {"hold 10 10 1e12", "hold X Y MS (at most a day)"},
+      {"drag 1 1 5 5 99999999999", "drag X1 Y1 X2 Y2 MS (at most a day)"},
+      {"touch 10 10 began 9.2e18", "32-bit range"},
+      {"touch 10 10 began -2147483649", "32-bit range"},
+  };
+  for (const auto& c : cases) {
+    lines.clear();
+    const double before = rt->now();
+    EXPECT_FALSE(run->runText(std::string("wait 0\n") + c.line + "\n")) << c.line;
+    EXPECT_TRUE(printed(c.says)) << c.line;
+    EXPECT_TRUE(printed("(line 2)")) << c.line;
+    EXPECT_EQ(rt->now(), before) << c.line << ": nothing ran";
+  }
+  // The largest accepted values still run.
+  EXPECT_TRUE(run->runText("touch 10 10 began 2147483647\ntouch 10 10 ended 2147483647\n"));
+}
+
+TEST_F(ScriptTest, AScriptThatCannotBeReadFails) {
+  const std::string dir = root.string();
+  const std::string folder = dir + "/a-folder";
+  fs::create_directories(folder);
+  EXPECT_FALSE(run->runFile(folder));
+  EXPECT_TRUE(printed("cannot read " + folder + ": not a file"));
+  EXPECT_FALSE(run->runFile(dir + "/none.txt"));
+  EXPECT_TRUE(printed("no such file"));
+  std::ofstream(dir + "/empty.txt");
+  EXPECT_TRUE(run->runFile(dir + "/empty.txt"));  // an empty script is a script with no lines
 }
 
 TEST_F(ScriptTest, KeysReadingsAndPictures) {

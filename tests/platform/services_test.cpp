@@ -80,6 +80,37 @@ TEST_F(ServicesTest, AnalyticsSurvivesOddText) {
   EXPECT_NE(got[0]["event"].get<std::string>().find("line\nfeed"), std::string::npos);
 }
 
+TEST_F(ServicesTest, AnalyticsStartsANewLineAfterATornOne) {
+  fs::create_directories(root + "/documents");
+  std::ofstream(root + "/documents/analytics.jsonl") << "{\"time\":\"x\",\"event\":\"Dash";  // a crash mid-line
+  services.analytics.start("");
+  ASSERT_TRUE(services.analytics.logEvent("Recording", {{"Level_name", "1"}}));
+  ASSERT_TRUE(services.analytics.logEvent("My Gallery"));
+  std::ifstream in(root + "/documents/analytics.jsonl");
+  std::vector<std::string> lines;
+  for (std::string l; std::getline(in, l);) lines.push_back(l);
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0], "{\"time\":\"x\",\"event\":\"Dash");  // the torn line is left as it is
+  for (size_t i = 1; i < lines.size(); ++i) EXPECT_TRUE(nlohmann::json::accept(lines[i])) << lines[i];
+  EXPECT_EQ(nlohmann::json::parse(lines[1])["event"], "Recording");
+}
+
+TEST_F(ServicesTest, AFullAnalyticsFileIsRotated) {
+  fs::create_directories(root + "/documents");
+  const std::string full = root + "/documents/analytics.jsonl";
+  {
+    std::ofstream out(full);
+    const std::string line = "{\"event\":\"old\"}\n";
+    for (uint64_t n = 0; n < Analytics::kMaxFileBytes; n += line.size()) out << line;
+  }
+  services.analytics.start("");
+  ASSERT_TRUE(services.analytics.logEvent("Dashboard"));
+  EXPECT_GE(fs::file_size(root + "/documents/analytics.1.jsonl"), Analytics::kMaxFileBytes);
+  auto got = analyticsLines();
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_EQ(got[0]["event"], "Dashboard");
+}
+
 TEST_F(ServicesTest, AdvertsOnlyHide) {
   EXPECT_FALSE(services.ads.hidden());
   services.ads.hide();
