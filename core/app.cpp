@@ -12,6 +12,7 @@
 #include "core/transitionManager.hpp"
 #include "core/ui.hpp"
 #include "core/utility.hpp"
+#include "games/basketballScenes.hpp"
 #include "lists/lists.hpp"
 #include "platform/audio.hpp"
 #include "platform/display.hpp"
@@ -107,6 +108,7 @@ void App::installModules() {
   lists::install(*this);
   installAlert(*this);
   installStory(*this);
+  installBasketball(*this);
 }
 
 void App::start() {

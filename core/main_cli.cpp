@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "core/app.hpp"
+#include "core/stagehand.hpp"
 #include "platform/host.hpp"
 #include "platform/media.hpp"
 #include "platform/native.hpp"
@@ -126,6 +127,9 @@ int runDawnling(const CommandLine& cl, const std::function<void(App&)>& install)
         platform::ScriptRunner script(runtime, &host);
         script.sceneName = [&app] { return app.currentScene(); };
         script.media = app.media.get();
+        script.changeScene = [&app](const std::string& name) {
+          if (app.stagehand) app.stagehand->changeScene(name, "fade");
+        };
         if (cl.headless) {
           if (!script.runFile(cl.script)) status = 1;
         } else if (script.startFile(cl.script, [&](int failures) {

@@ -206,6 +206,10 @@ void Utility::backAction() {
   } else if (scene == "avatarVideo" || scene == "matchThemUpLevel" || scene == "basketGameLevel" ||
              scene == "aboutus" || scene == "weeklyAward") {
     leaveToHome(scene);
+  } else if (scene == "varivozad") {
+    // The general road below does not tidy a scene up; this one's clock, hoop and contacts must stop first.
+    clean1(scene);
+    leaveStoryPage(scene);
   } else {
     leaveStoryPage(scene);
   }

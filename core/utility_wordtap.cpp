@@ -45,6 +45,9 @@ std::string Utility::ExtractAlphabets(const std::string& text) {
   std::string out;
   for (char c : text)
     if (c != ';' && c != ',' && c != '\'' && c != '"' && c != '.' && c != '?' && c != '!' && c != '&') out += c;
+  // The typographic quotes and apostrophes are quotes and apostrophes too.
+  for (const char* quote : {"\u201C", "\u201D", "\u2018", "\u2019"})
+    for (size_t p; (p = out.find(quote)) != std::string::npos;) out.erase(p, std::char_traits<char>::length(quote));
   return out;
 }
 
@@ -131,6 +134,8 @@ bool Utility::playSpell(platform::Event& event) {
     removeHoldMarker();
     pressTime_ = 0;
     if (duration < 1 || duration >= kHoldMs || showHelpForReadMySelf) return true;
+    // A lone quotation mark is shown as a word but has no recording.
+    if (lower(trimOneTrailingBlank(ExtractAlphabets(text))).empty()) return true;
     if (!app_.loader || !app_.loader->loadAudio(file)) {
       platform::print("Word tap: no recording \"" + file + "\"");
       return true;

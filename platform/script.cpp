@@ -334,6 +334,16 @@ std::unique_ptr<ScriptRunner::Command> ScriptRunner::parse(const std::string& li
     if (verb == "camera") return std::make_unique<InstantCmd>([what](ScriptRunner& s) { s.camera(what); });
     return std::make_unique<InstantCmd>([what](ScriptRunner& s) { s.photo(what); });
   }
+  if (verb == "scene") {
+    if (w.size() != 2) return badLine("scene NAME");
+    const std::string name = w[1];
+    return std::make_unique<InstantCmd>([name](ScriptRunner& s) {
+      if (s.changeScene)
+        s.changeScene(name);
+      else
+        s.fail("Script: cannot change to scene " + name + ": there is no scene manager");
+    });
+  }
   if (verb == "print") {
     if (w.size() != 2 || w[1] != "scene") return badLine("print scene");
     return std::make_unique<InstantCmd>([](ScriptRunner& s) { s.printScene(); });

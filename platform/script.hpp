@@ -33,10 +33,12 @@ class ScriptRunner {
   ScriptRunner(const ScriptRunner&) = delete;
   ScriptRunner& operator=(const ScriptRunner&) = delete;
 
-  // The app tells the runner which scene is shown.
+  // The app tells the runner which scene is shown, and changes scenes for the `scene NAME` verb (a test's
+  // jump straight to a scene, as a replayed monkey run needs).
   std::function<std::string()> sceneName;
   // The camera and photo library that `camera` and `photo` stand in for (null: those lines fail).
   Media* media = nullptr;
+  std::function<void(const std::string&)> changeScene;
 
   bool runLine(const std::string& line);  // false on a failed expect or a bad line
   bool runFile(const std::string& path);  // false when any line failed or the file cannot be read

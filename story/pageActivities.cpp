@@ -54,11 +54,37 @@ std::shared_ptr<platform::Circle> StoryPage::tapCircle(double x, double y, doubl
 std::shared_ptr<platform::Sprite> StoryPage::sprite(const std::string& file, int cols, int rows, int frames,
                                                     std::vector<platform::SequenceData> sequences, double x,
                                                     double y, platform::Group* parent) {
-  const std::string path = record_.artFolder + "/" + file;
+  const std::string path = file.rfind("art/", 0) == 0 ? file : record_.artFolder + "/" + file;
   platform::SheetPtr sheet = app.utility ? app.utility->SPRITESHEET(path, cols, rows, frames) : nullptr;
   // A missing sheet still gives a sprite whose sequences run (and draw nothing).
   if (!sheet) sheet = app.display().newImageSheet(path, {0, 0, frames});
   return app.display().newSprite(sheet, std::move(sequences), {parent ? parent : sceneryGroup.get(), x, y});
+}
+
+void StoryPage::setAndPlay(const std::shared_ptr<platform::Sprite>& s, const std::string& sequence) {
+  if (!s) return;
+  s->setSequence(sequence);
+  s->play();
+}
+
+void StoryPage::atSequenceEnd(const std::shared_ptr<platform::Sprite>& s, std::function<void()> then) {
+  if (!s) return;
+  auto id = std::make_shared<platform::ListenerId>(0);
+  std::weak_ptr<platform::Sprite> weak = s;
+  *id = s->addEventListener("sprite", [this, weak, id, then = std::move(then)](platform::Event& e) {
+    if (e.phase != "ended") return false;
+    if (auto sp = weak.lock()) sp->removeEventListener("sprite", *id);
+    std::erase_if(sequenceWaits_, [&](const SequenceWait& w) { return w.id == *id; });
+    if (!left_) then();
+    return false;
+  });
+  sequenceWaits_.push_back({weak, *id});
+}
+
+void StoryPage::forgetSequenceWaits() {
+  for (auto& w : sequenceWaits_)
+    if (auto s = w.sprite.lock()) s->removeEventListener("sprite", w.id);
+  sequenceWaits_.clear();
 }
 
 // --- Physics ---

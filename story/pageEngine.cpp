@@ -594,6 +594,7 @@ void StoryPage::cancelAllTimers() {
   cancel(wordTimer);
   if (!readToMe() && app.utility) app.utility->clearplaySpell();
   for (auto* field : pageTimerFields_) cancel(*field);
+  forgetSequenceWaits();
   pageCleanUp();
   pageClean();
   cancel(readMyselfHelpTimer_);
@@ -632,6 +633,7 @@ void StoryPage::disposeallsheets() {
 }
 
 void StoryPage::cancelOwn() {
+  forgetSequenceWaits();
   for (auto* t : {&arrowPulse_, &tipsPulse_, &readMyselfHelpTimer_, &wordTimer}) cancel(*t);
   if (animblockTimer_ && animblockTimer_->live()) {
     cancel(animblockTimer_);

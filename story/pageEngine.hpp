@@ -113,10 +113,13 @@ class StoryPage : public SceneModule, public StoryPageLink {
   std::shared_ptr<platform::RectShape> tapRect(double x, double y, double w, double h,
                                                platform::Group* parent = nullptr);
   std::shared_ptr<platform::Circle> tapCircle(double x, double y, double r, platform::Group* parent = nullptr);
-  // A sprite over a sheet of the page's folder cut into cols x rows, `frames` frames.
+  // A sprite over a sheet of the page's folder (or a full path under art/) cut into cols x rows, `frames` frames.
   std::shared_ptr<platform::Sprite> sprite(const std::string& file, int cols, int rows, int frames,
                                            std::vector<platform::SequenceData> sequences, double x, double y,
                                            platform::Group* parent = nullptr);
+  // Runs `then` once, at the next end of the sprite's sequence; every way out forgets the wait.
+  void atSequenceEnd(const std::shared_ptr<platform::Sprite>& s, std::function<void()> then);
+  static void setAndPlay(const std::shared_ptr<platform::Sprite>& s, const std::string& sequence);
   // An invisible static wall of the ball's room, turned by `rotation` degrees.
   void wall(double x, double y, double w, double h, double friction = 0.3, double bounce = 0.6,
             double rotation = 0);
@@ -196,6 +199,12 @@ class StoryPage : public SceneModule, public StoryPageLink {
   // The end-of-narration controls are up with auto-swipe off: the state in which Play wakes the activities.
   bool endedForActivities_ = false;
   std::vector<platform::TimerPtr*> pageTimerFields_;
+  struct SequenceWait {
+    std::weak_ptr<platform::Sprite> sprite;
+    platform::ListenerId id;
+  };
+  std::vector<SequenceWait> sequenceWaits_;
+  void forgetSequenceWaits();
   int highlighted_ = 0;
   double entryTime_ = 0;
   std::vector<std::unique_ptr<Activity>> activities_;

@@ -126,7 +126,8 @@ TEST(Data, EveryVerseWordIsInTheDictionary) {
     for (auto& e : fs::directory_iterator(srcDir() / "verses")) {
         if (e.path().filename() == "words.txt") continue;
         auto v = assetgen::parseVerseFile(e.path());
-        for (auto& w : v.words()) EXPECT_TRUE(keys.count(assetgen::cleanWord(w))) << e.path().filename() << ": " << w;
+        for (auto& w : v.spokenWords())
+            EXPECT_TRUE(keys.count(assetgen::cleanWord(w))) << e.path().filename() << ": " << w;
     }
 }
 

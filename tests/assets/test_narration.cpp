@@ -39,6 +39,39 @@ std::vector<double> onsets(const std::vector<float>& x, int rate, size_t quietMs
     return out;
 }
 
+// Checks that every spoken word of a verse's narration begins within 20 ms of its highlight time;
+// marks (lone quotation marks) are lit on their own times but heard as nothing.
+void expectWordsOnTime(const std::string& file) {
+    SCOPED_TRACE(file);
+    auto verse = assetgen::parseVerseFile(srcDir() / "verses" / file);
+    auto words = verse.words();
+    Sound s = readSound(outDir() / verse.narration);
+    ASSERT_TRUE(s.ok) << verse.narration;
+    EXPECT_EQ(s.rate, 44100);
+    EXPECT_EQ(s.format & SF_FORMAT_TYPEMASK, SF_FORMAT_OGG);
+    EXPECT_EQ(s.format & SF_FORMAT_SUBMASK, SF_FORMAT_VORBIS);
+
+    std::vector<size_t> spoken;
+    for (size_t k = 0; k < words.size(); ++k)
+        if (!assetgen::isMark(words[k])) spoken.push_back(k);
+    auto found = onsets(s.mono, s.rate);
+    ASSERT_EQ(found.size(), spoken.size()) << "words heard in the narration";
+    double worst = 0;
+    for (size_t i = 0; i < spoken.size(); ++i) {
+        const size_t k = spoken[i];
+        double expected = verse.onset(k);
+        double err = found[i] - expected;
+        worst = std::max(worst, std::fabs(err));
+        EXPECT_LT(std::fabs(err), 0.020) << "word " << k + 1 << " '" << words[k] << "' at " << found[i] << " s, table "
+                                         << expected << " s";
+    }
+    ::testing::Test::RecordProperty("worst_onset_error_ms_" + file, static_cast<int>(worst * 1000 + 0.5));
+    // The narration ends soon after the last word: the page's end follows the table, not the file.
+    double len = static_cast<double>(s.mono.size()) / s.rate;
+    EXPECT_GT(len, verse.onset(spoken.back()));
+    EXPECT_LT(len, verse.onset(words.size() - 1) + 3.0);
+}
+
 TEST(Narration, EveryWordOfPageOneStartsOnItsHighlightTime) {
     auto verse = assetgen::parseVerseFile(srcDir() / "verses" / "shot1.txt");
     auto words = verse.words();
@@ -48,35 +81,19 @@ TEST(Narration, EveryWordOfPageOneStartsOnItsHighlightTime) {
     EXPECT_EQ(verse.lines[1].size(), 9u);
     EXPECT_EQ(verse.lines[2].size(), 6u);
     EXPECT_EQ(assetgen::cleanWord(words[12]), "wake");
+    expectWordsOnTime("shot1.txt");
+}
 
-    Sound s = readSound(outDir() / verse.narration);
-    ASSERT_TRUE(s.ok) << verse.narration;
-    EXPECT_EQ(s.rate, 44100);
-    EXPECT_EQ(s.format & SF_FORMAT_TYPEMASK, SF_FORMAT_OGG);
-    EXPECT_EQ(s.format & SF_FORMAT_SUBMASK, SF_FORMAT_VORBIS);
-
-    auto found = onsets(s.mono, s.rate);
-    ASSERT_EQ(found.size(), words.size()) << "words heard in the narration";
-    double worst = 0;
-    for (size_t k = 0; k < words.size(); ++k) {
-        double expected = verse.onset(k);
-        double err = found[k] - expected;
-        worst = std::max(worst, std::fabs(err));
-        EXPECT_LT(std::fabs(err), 0.020) << "word " << k + 1 << " '" << words[k] << "' at " << found[k] << " s, table "
-                                         << expected << " s";
-    }
-    RecordProperty("worst_onset_error_ms", static_cast<int>(worst * 1000 + 0.5));
-    // The narration ends soon after the last word: the page's end follows the table, not the file.
-    double len = static_cast<double>(s.mono.size()) / s.rate;
-    EXPECT_GT(len, verse.onset(words.size() - 1));
-    EXPECT_LT(len, verse.onset(words.size() - 1) + 3.0);
+// Page 8 has the book's longest table; page 9 has its shortest gaps (67 ms) and two silent marks.
+TEST(Narration, EveryWordOfPagesEightAndNineStartsOnItsHighlightTime) {
+    for (const char* file : {"shot8.txt", "shot9.txt"}) expectWordsOnTime(file);
 }
 
 TEST(Narration, EveryVerseWordHasItsRecording) {
     for (auto& e : fs::directory_iterator(srcDir() / "verses")) {
         if (e.path().filename() == "words.txt" || e.path().extension() != ".txt") continue;
         auto v = assetgen::parseVerseFile(e.path());
-        for (auto& w : v.words()) {
+        for (auto& w : v.spokenWords()) {
             fs::path rec = outDir() / ("audio/story" + std::to_string(v.story) + "read/" + assetgen::cleanWord(w) + ".ogg");
             Sound s = readSound(rec);
             ASSERT_TRUE(s.ok) << rec;
@@ -95,8 +112,12 @@ TEST(Narration, WordCleaningFollowsTheWordTap) {
         const char* shown;
         const char* cleaned;
     } cases[] = {{"hello,", "hello"}, {"Cat's!", "cats"}, {"Yes?", "yes"}, {"pace,", "pace"},
-                 {"//bRed", "red"},   {"\"Go\";", "go"},  {"A&B.", "ab"},  {"word ", "word"}};
+                 {"//bRed", "red"},   {"\"Go\";", "go"},  {"A&B.", "ab"},  {"word ", "word"},
+                 {"\u201CBye,", "bye"}, {"pets!\u201D", "pets"}, {"Pip\u2019s", "pips"}, {"\u2018hi\u2019", "hi"}};
     for (auto& c : cases) EXPECT_EQ(assetgen::cleanWord(c.shown), c.cleaned) << c.shown;
+    // A lone quotation mark is a mark: shown and lit, not spoken.
+    for (const char* mark : {"\u201C", "\u201D.", "\"", "?!"}) EXPECT_TRUE(assetgen::isMark(mark)) << mark;
+    for (const char* word : {"\u201CBye", "a.", "-"}) EXPECT_FALSE(assetgen::isMark(word)) << word;
     EXPECT_FALSE(assetgen::safeWordName(assetgen::cleanWord("hello:")));
     EXPECT_FALSE(assetgen::safeWordName(""));
 }

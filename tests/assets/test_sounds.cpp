@@ -1,4 +1,5 @@
-// Sounds: every described sound is OGG Vorbis at 44,100 Hz, audible and short; the jingle loops.
+// Sounds: every described sound is OGG Vorbis (or, named so, CAF) at 44,100 Hz, audible and short; the jingle
+// loops.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -29,8 +30,10 @@ TEST(Sounds, EverySoundIsVorbisAt44100AndAudible) {
         Sound s = readSound(outDir() / e.path);
         ASSERT_TRUE(s.ok) << e.path;
         EXPECT_EQ(s.rate, 44100) << e.path;
-        EXPECT_EQ(s.format & SF_FORMAT_TYPEMASK, SF_FORMAT_OGG) << e.path;
-        EXPECT_EQ(s.format & SF_FORMAT_SUBMASK, SF_FORMAT_VORBIS) << e.path;
+        // A name ending in ".caf" is a Core Audio file of 16-bit samples; every other sound is Vorbis.
+        const bool caf = e.path.size() > 4 && e.path.compare(e.path.size() - 4, 4, ".caf") == 0;
+        EXPECT_EQ(s.format & SF_FORMAT_TYPEMASK, caf ? SF_FORMAT_CAF : SF_FORMAT_OGG) << e.path;
+        EXPECT_EQ(s.format & SF_FORMAT_SUBMASK, caf ? SF_FORMAT_PCM_16 : SF_FORMAT_VORBIS) << e.path;
         float peak = 0;
         for (float v : s.mono) peak = std::max(peak, std::fabs(v));
         EXPECT_GT(peak, 0.2f) << e.path << " is too quiet";

@@ -13,7 +13,7 @@ class BackKeyTest : public CoreTest {
     hud->block = app->display().newRect(640, 360, 1280, 720);
     hud->block->alpha = 0.01;
     for (const char* s : {"dashboard", "basketGameLevel", "matchThemUpLevel", "aboutus", "weeklyAward",
-                          "RewardScreen", "varivozad"})
+                          "RewardScreen", "varivozad", "feedbackForm"})
       registerScene<FakeScene>(s);
     for (int n = 1; n <= 10; ++n) registerScene<FakeScene>("story3shot" + std::to_string(n));
     registerScene<FakeBasketball>("basketballgame");
@@ -336,11 +336,19 @@ TEST_F(BackKeyTest, APopupGoneWithItsSceneCountsAsClosed) {
 }
 
 TEST_F(BackKeyTest, OtherScenesLeaveWithoutACleanUp) {
+  goTo("feedbackForm");
+  back();
+  EXPECT_EQ(current(), "dashboard");
+  EXPECT_TRUE(sceneCalls().empty() || sceneCalls()[0] == "feedbackForm.clean");
+  EXPECT_FALSE(called("feedbackForm.clean1"));
+}
+
+TEST_F(BackKeyTest, TheFirstBasketballSceneIsTidiedUpBeforeItLeavesForHome) {
   goTo("varivozad");
   back();
   EXPECT_EQ(current(), "dashboard");
-  EXPECT_TRUE(sceneCalls().empty() || sceneCalls()[0] == "varivozad.clean");
-  EXPECT_FALSE(called("varivozad.clean1"));
+  ASSERT_FALSE(sceneCalls().empty());
+  EXPECT_EQ(sceneCalls()[0], "varivozad.clean1") << "its clock, hoop and contacts stop before the change";
 }
 
 TEST_F(BackKeyTest, NothingHappensWhileASceneChangeRuns) {

@@ -71,6 +71,8 @@ TEST_F(WordTapTest, RecordingNames) {
       {"hello,", "audio/story3read/hello.ogg"}, {"Cat's!", "audio/story3read/cats.ogg"},
       {"Yes?", "audio/story3read/yes.ogg"},     {"pace, ", "audio/story3read/pace.ogg"},
       {"\"Wake;", "audio/story3read/wake.ogg"}, {"Tom&Sue.", "audio/story3read/tomsue.ogg"},
+      {"\u201CBye,", "audio/story3read/bye.ogg"}, {"pets!\u201D", "audio/story3read/pets.ogg"},
+      {"Pip\u2019s", "audio/story3read/pips.ogg"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.shown);
@@ -205,6 +207,20 @@ TEST_F(WordTapTest, AWordWithoutARecordingLeavesWordTapsFree) {
   auto w = word("hello,");
   shortPress(w);
   EXPECT_TRUE(playing("audio/story3read/hello.ogg"));
+}
+
+TEST_F(WordTapTest, ALoneQuotationMarkPlaysNothingAndAsksForNoFile) {
+  for (const char* mark : {"\u201C", "\u201D.", "\""}) {
+    SCOPED_TRACE(mark);
+    auto m = word(mark);
+    printed.clear();
+    EXPECT_TRUE(shortPress(m));
+    EXPECT_FALSE(printedLine("Word tap: no recording"));
+    EXPECT_TRUE(resting(m));
+    EXPECT_TRUE(app->utility->canPlay);
+    m->removeSelf();
+  }
+  EXPECT_TRUE(app->display().missingFiles().empty());
 }
 
 TEST_F(WordTapTest, AnOpenPopupStopsNewPresses) {

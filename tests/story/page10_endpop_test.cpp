@@ -158,7 +158,7 @@ TEST(Page10EndPop, HomeLeavesWithThePopUp) {
   EXPECT_EQ(stageCount(t.run.app(), "exitPopDim"), 0) << "gathered with the page and gone";
 }
 
-TEST(Page10EndPop, TurningBackFindsNoPage9) {
+TEST(Page10EndPop, TurningBackReachesPage9) {
   struct Case {
     const char* what;
     bool swipe;
@@ -173,8 +173,13 @@ TEST(Page10EndPop, TurningBackFindsNoPage9) {
       t.run.tapOn(t.p->leftArrow);
     t.run.driver().wait(100);
     EXPECT_EQ(t.run.app().stagehand->getSceneLoading(), "story3shot9");
-    EXPECT_TRUE(t.run.loadFailureShown());
-    EXPECT_EQ(t.pop().shownKind(), 0);
+    EXPECT_EQ(t.pop().shownKind(), 0) << "turning back opens no end pop-up";
+    // "mypageflipRight": the last page slides away to the right.
+    t.run.driver().wait(100);
+    EXPECT_GT(t.run.app().stagehand->layer(Stagehand::Current)->x, 100);
+    EXPECT_TRUE(t.run.driver().waitForScene("story3shot9", 2000));
+    EXPECT_NE(t.run.page<StoryPage>(9), nullptr);
+    EXPECT_FALSE(t.run.loadFailureShown());
   }
 }
 

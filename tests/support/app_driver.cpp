@@ -129,6 +129,9 @@ void AppDriver::build() {
   script_ = std::make_unique<platform::ScriptRunner>(*runtime_, host_.get());
   script_->sceneName = [a] { return a->currentScene(); };
   script_->media = a->media.get();
+  script_->changeScene = [a](const std::string& name) {
+    if (a->stagehand) a->stagehand->changeScene(name, "fade");
+  };
   if (options_.start) start();
 }
 

@@ -123,7 +123,44 @@ std::vector<Entry> parseDescription(const std::string& text, const std::string& 
         for (const auto& [k, v] : defaults) e.head.values.emplace(k, v);
         entries.push_back(std::move(e));
     }
-    return entries;
+    // An entry with each=A..B stands for one entry per number n from A to B, with "{n}" replaced by n.
+    std::vector<Entry> out;
+    for (auto& e : entries) {
+        if (!e.head.has("each")) {
+            out.push_back(std::move(e));
+            continue;
+        }
+        const std::string range = e.head.get("each");
+        const auto dots = range.find("..");
+        int from = 0, to = -1;
+        try {
+            if (dots == std::string::npos) throw DescError("");
+            from = std::stoi(range.substr(0, dots));
+            to = std::stoi(range.substr(dots + 2));
+        } catch (const std::exception&) {
+            throw DescError(e.where() + ": each is written A..B: " + range);
+        }
+        if (e.path.find("{n}") == std::string::npos || to < from || to - from > 1000)
+            throw DescError(e.where() + ": a counted entry needs {n} in its path and a range of 1 to 1000 numbers");
+        auto fill = [](std::string s, const std::string& n) {
+            for (size_t p; (p = s.find("{n}")) != std::string::npos;) s.replace(p, 3, n);
+            return s;
+        };
+        for (int i = from; i <= to; ++i) {
+            const std::string n = std::to_string(i);
+            Entry c = e;
+            c.path = fill(e.path, n);
+            c.head.values.erase("each");
+            for (auto& [k, v] : c.head.values) v = fill(v, n);
+            for (auto& w : c.head.words) w = fill(w, n);
+            for (auto& x : c.extra) {
+                for (auto& [k, v] : x.values) v = fill(v, n);
+                for (auto& w : x.words) w = fill(w, n);
+            }
+            out.push_back(std::move(c));
+        }
+    }
+    return out;
 }
 
 std::vector<Entry> parseDescriptionFile(const std::filesystem::path& p) {

@@ -2,7 +2,8 @@
 //   <output path> [positional words] key=value key="quoted value" ...
 // Lines that start with blanks belong to the entry above (as extra lines, e.g. the layers of
 // a sound). '#' starts a comment outside quotes. "@default key=value ..." sets values that
-// every later entry of the same file takes unless it gives its own ("key=" ends a default).
+// every later entry of the same file takes unless it gives its own ("key=" ends a default). An entry with
+// each=A..B is one entry per number n from A to B, with "{n}" in its path and values replaced by n.
 #pragma once
 
 #include <filesystem>

@@ -57,6 +57,10 @@ void drawLines(cairo_t* cr, const std::vector<std::string>& lines, double cx, do
                double lineGap = 1.25);
 
 void roundedRect(cairo_t* cr, double x, double y, double w, double h, double r);
+// An ellipse (or its arc from `from` to `to`, radians clockwise from 3 o'clock) as a new sub-path.
+void ellipsePath(cairo_t* cr, double cx, double cy, double rx, double ry, double from = 0, double to = 6.283185307179586);
+// Fills the current path with a vertical gradient from `top` at y0 to `bottom` at y1.
+void linearFill(cairo_t* cr, double y0, double y1, const Colour& top, const Colour& bottom);
 // Fills the current path with a soft vertical gradient of c and strokes it with a darker edge.
 void fillSoft(cairo_t* cr, const Colour& c, double lineWidth, bool gloss = true);
 void fillFlat(cairo_t* cr, const Colour& c, const Colour& edge, double lineWidth);

@@ -213,7 +213,7 @@ private:
                 run({"sox", "-R", td.file("n.wav").string(), "-r", "44100", "-c", "1", "-C", "5", tmp[0].string()});
             };
             add(std::move(j));
-            for (auto& w : v.words()) {
+            for (auto& w : v.spokenWords()) {
                 std::string out = "audio/story" + std::to_string(v.story) + "read/" + cleanWord(w) + ".ogg";
                 // The first verse that uses a word decides how it is spoken.
                 if (words.emplace(out, std::make_pair(v.spoken(w), v.voice)).second) firstSeen[out] = name;
@@ -263,7 +263,7 @@ private:
         for (auto& file : filesIn(opt_.src / "verses", ".txt")) {
             if (file.filename() == "words.txt") continue;
             Verse v = parseVerseFile(file);
-            for (auto& w : v.words()) verseWords[v.story].insert(cleanWord(w));
+            for (auto& w : v.spokenWords()) verseWords[v.story].insert(cleanWord(w));
         }
         for (auto& file : filesIn(opt_.src / "dictionary", ".txt")) {
             std::string stem = file.stem().string();

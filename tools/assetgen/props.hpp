@@ -20,6 +20,8 @@ using PropKinds = std::map<std::string, PropFn>;
 
 // The kinds of page 1's bedroom.
 const PropKinds& bedroomProps();
+// The kinds of the basketball game.
+const PropKinds& gameProps();
 
 // Draws the prop named by kind=; throws DescError for an unknown kind.
 void drawProp(cairo_t* cr, const Fields& f, double x, double y, double w, double h, int frame, int frames);

@@ -23,25 +23,7 @@ void circlePath(cairo_t* cr, double x, double y, double r) {
     cairo_arc(cr, x, y, r, 0, 2 * M_PI);
 }
 
-void ellipsePath(cairo_t* cr, double cx, double cy, double rx, double ry) {
-    cairo_save(cr);
-    cairo_translate(cr, cx, cy);
-    cairo_scale(cr, rx, ry);
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-    cairo_restore(cr);
-}
-
 void outlined(cairo_t* cr, const Colour& fill, double lw = 3) { fillFlat(cr, fill, kEdge, lw); }
-
-void linearFill(cairo_t* cr, double y0, double y1, const Colour& top, const Colour& bottom) {
-    cairo_pattern_t* g = cairo_pattern_create_linear(0, y0, 0, y1);
-    cairo_pattern_add_color_stop_rgba(g, 0, top.r, top.g, top.b, top.a);
-    cairo_pattern_add_color_stop_rgba(g, 1, bottom.r, bottom.g, bottom.b, bottom.a);
-    cairo_set_source(cr, g);
-    cairo_fill(cr);
-    cairo_pattern_destroy(g);
-}
 
 // Draws a prop designed at w0 x h0 into the cell, scaled to fit it.
 void intoCell(cairo_t* cr, double x, double y, double w, double h, double w0, double h0) {

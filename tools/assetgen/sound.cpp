@@ -115,7 +115,8 @@ void renderLayer(const Fields& f, const fs::path& dir, const std::string& tag, i
 
 void validateSound(const Entry& e) {
     auto ends = [&](const std::string& s) { return e.path.size() > s.size() && e.path.substr(e.path.size() - s.size()) == s; };
-    if (!ends(".ogg")) throw DescError(e.where() + ": sounds are written as .ogg: " + e.path);
+    if (!ends(".ogg") && !ends(".caf"))
+        throw DescError(e.where() + ": sounds are written as .ogg (or as .caf, Core Audio files): " + e.path);
     bool single = e.head.has("sox") || e.head.has("say") || e.head.has("notes");
     if (!single && e.extra.empty()) throw DescError(e.where() + ": " + e.path + " has no sox=, say=, notes= or layers");
     for (const auto& l : e.extra)
@@ -150,8 +151,13 @@ void renderSound(const Entry& e, const fs::path& out) {
         run(cmd);
     }
     std::vector<std::string> cmd = {"sox", "-R", mixed.string(), "-r", std::to_string(kRate),
-                                    "-c", e.head.get("channels", "1"), "-C", e.head.get("quality", "4"),
-                                    out.string()};
+                                    "-c", e.head.get("channels", "1")};
+    // Core Audio files hold plain 16-bit samples; only Vorbis takes a quality.
+    if (out.extension() == ".caf")
+        cmd.insert(cmd.end(), {"-b", "16", "-e", "signed-integer", "-t", "caf"});
+    else
+        cmd.insert(cmd.end(), {"-C", e.head.get("quality", "4")});
+    cmd.push_back(out.string());
     for (auto& w : splitWs(e.head.get("fx"))) cmd.push_back(w);
     if (loop) {
         // Keep the second pass: the first pass's echo has flowed into it, as it will when looping.

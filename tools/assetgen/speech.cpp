@@ -255,6 +255,8 @@ Speech speak(const std::string& text, const Voice& v) {
 std::string cleanWord(const std::string& shown) {
     std::string s = shown;
     for (size_t p; (p = s.find("//b")) != std::string::npos;) s.erase(p, 3);
+    for (const char* quote : {"\u201C", "\u201D", "\u2018", "\u2019"})
+        for (size_t p; (p = s.find(quote)) != std::string::npos;) s.erase(p, std::strlen(quote));
     std::string out;
     for (char ch : s) {
         if (std::string(";,'\".?!&").find(ch) != std::string::npos) continue;
@@ -270,6 +272,15 @@ bool safeWordName(const std::string& w) {
         if (!(std::islower(static_cast<unsigned char>(ch)) || std::isdigit(static_cast<unsigned char>(ch)) || ch == '-'))
             return false;
     return true;
+}
+
+bool isMark(const std::string& shown) { return !shown.empty() && cleanWord(shown).empty(); }
+
+std::vector<std::string> Verse::spokenWords() const {
+    std::vector<std::string> out;
+    for (auto& w : words())
+        if (!isMark(w)) out.push_back(w);
+    return out;
 }
 
 std::vector<std::string> Verse::words() const {
@@ -351,6 +362,7 @@ Verse parseVerse(const std::string& text, const std::string& fileName) {
                         std::to_string(words.size()) + " words");
     for (auto& w : words) {
         std::string c = cleanWord(w);
+        if (isMark(w)) continue;
         if (!safeWordName(c))
             throw DescError(fileName + ": the word '" + w + "' cleans to '" + c +
                             "', which is not a plain file name (only letters, digits and '-' may remain)");
@@ -361,7 +373,15 @@ Verse parseVerse(const std::string& text, const std::string& fileName) {
 Verse parseVerseFile(const std::filesystem::path& p) { return parseVerse(readFile(p), p.filename().string()); }
 
 std::vector<float> renderNarration(const Verse& v, int& rate) {
-    auto words = v.words();
+    // Marks are lit on their own times but not spoken: only the other words are synthesised, each
+    // laid on the onset of its place in the whole verse.
+    const auto all = v.words();
+    std::vector<size_t> place;
+    for (size_t k = 0; k < all.size(); ++k)
+        if (!isMark(all[k])) place.push_back(k);
+    std::vector<std::string> words;
+    for (size_t k : place) words.push_back(all[k]);
+    if (words.empty()) throw std::runtime_error(v.file + ": the verse has nothing to say");
     std::string text;
     for (auto& w : words) text += (text.empty() ? "" : " ") + v.spoken(w);
     Speech sp = speak(text, v.voice);
@@ -401,13 +421,13 @@ std::vector<float> renderNarration(const Verse& v, int& rate) {
     const double thr = loudest * 0.0316;
     const double gapMin = 0.045;  // quiet kept before every word, so each onset stands clear
 
-    double total = v.onset(words.size() - 1) + v.leadOut + 1.5;
+    double total = v.onset(place.back()) + v.leadOut + 1.5;
     std::vector<float> out(static_cast<size_t>(total * rate), 0.0f);
     size_t lastEnd = 0;
     for (size_t k = 0; k < words.size(); ++k) {
         std::vector<float> w = tightenWord(segs[k], rate, thr);
         if (w.empty()) throw std::runtime_error(v.file + ": the word '" + words[k] + "' came out silent");
-        double avail = k + 1 < words.size() ? v.times[k + 1] - gapMin : v.leadOut + 1.0;
+        double avail = k + 1 < words.size() ? v.onset(place[k + 1]) - v.onset(place[k]) - gapMin : v.leadOut + 1.0;
         size_t on = solidOnset(w, rate, thr);
         double len = static_cast<double>(w.size() - on) / rate;
         if (len > avail) {
@@ -419,7 +439,7 @@ std::vector<float> renderNarration(const Verse& v, int& rate) {
         fade(w, std::min(on, static_cast<size_t>(0.01 * rate)), static_cast<size_t>(0.01 * rate));
         // The word's onset lands exactly on its highlight time; its quiet lead-in may start
         // earlier but never reaches back into the previous word.
-        long start = static_cast<long>(std::llround(v.onset(k) * rate)) - static_cast<long>(on);
+        long start = static_cast<long>(std::llround(v.onset(place[k]) * rate)) - static_cast<long>(on);
         size_t skip = 0;
         long earliest = static_cast<long>(lastEnd + static_cast<size_t>(0.015 * rate));
         if (start < earliest) {

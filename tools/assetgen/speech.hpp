@@ -33,8 +33,12 @@ void speakToFile(const std::string& text, const Voice& v, const std::filesystem:
 void setSpeechHelper(const std::string& program);
 
 // Removes the characters the app strips from a word before it builds the recording's name
-// (; , ' " . ? ! &), the "//b" mark, one trailing blank, and lower-cases it.
+// (; , ' " . ? ! & and the typographic quotes and apostrophes), the "//b" mark, one trailing
+// blank, and lower-cases it.
 std::string cleanWord(const std::string& shown);
+// True when a shown word is only punctuation (a lone quotation mark): it is shown and lit like a
+// word but is not spoken and has no recording and no explanation.
+bool isMark(const std::string& shown);
 // True when a cleaned word makes a safe file name (letters, digits, '-').
 bool safeWordName(const std::string& cleaned);
 
@@ -49,6 +53,7 @@ struct Verse {
     double leadOut = 1.0;                   // seconds of tail after the last word
 
     std::vector<std::string> words() const;  // all shown words in order
+    std::vector<std::string> spokenWords() const;  // the words without the marks
     // Onset of word k (0-based) in seconds from the start of the narration.
     double onset(size_t k) const;
     std::string spoken(const std::string& shownWord) const;
