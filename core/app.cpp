@@ -13,6 +13,7 @@
 #include "core/ui.hpp"
 #include "core/utility.hpp"
 #include "games/basketballScenes.hpp"
+#include "games/games.hpp"
 #include "lists/lists.hpp"
 #include "platform/audio.hpp"
 #include "platform/display.hpp"
@@ -108,6 +109,7 @@ void App::installModules() {
   lists::install(*this);
   installAlert(*this);
   installStory(*this);
+  installGames(*this);
   installBasketball(*this);
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/stagehand.hpp"
+#include "games/matchThemUp.hpp"
 #include "platform/display.hpp"
 #include "platform/files.hpp"
 #include "platform/native.hpp"
@@ -62,4 +63,39 @@ TEST(MissingAssets, EverySceneFindsEveryFileItNames) {
     EXPECT_TRUE(missing.empty()) << "files the app names but the resource folder lacks:" << all;
     EXPECT_FALSE(drv.printed("Handling the unhandled error"));
   }
+}
+
+// The card game's pictures that only its pop-ups and help show: each mode's level and mode pop-ups (with their
+// buttons' pressed pictures) and both help pages.
+TEST(MissingAssets, TheCardGamesPopUpsAndHelpFindTheirFiles) {
+  AppDriverOptions o;
+  o.stand_in_dashboard = false;
+  AppDriver drv(o);
+  ASSERT_TRUE(drv.waitForScene("dashboard"));
+  for (const char* mode : {"1", "2", "3"}) {
+    SCOPED_TRACE(std::string("mode ") + mode);
+    drv.app().files().saveFile("gameMode.txt", mode);
+    drv.app().files().saveFile("helpshow.txt", "0");
+    drv.app().stagehand->changeScene("matchThemUp", "fade");
+    ASSERT_TRUE(drv.waitForScene("matchThemUp"));
+    drv.wait(600);
+    ASSERT_TRUE(drv.tap("matchThemUpHelp1"));
+    drv.wait(100);
+    auto* game = drv.app().stagehand->loaded<dawnling::MatchThemUp>("matchThemUp");
+    ASSERT_NE(game, nullptr);
+    game->hideHelp();
+    game->gameLevelCompleted();
+    drv.wait(100);
+    game->removePopupGroup();
+    game->gameModeCompleted();
+    drv.wait(100);
+    game->clean1();
+    drv.app().stagehand->changeScene("dashboard", "fade");
+    ASSERT_TRUE(drv.waitForScene("dashboard"));
+  }
+  const auto& missing = drv.app().display().missingFiles();
+  std::string all;
+  for (const auto& m : missing) all += "\n  " + m;
+  EXPECT_TRUE(missing.empty()) << "files the card game names but the resource folder lacks:" << all;
+  EXPECT_FALSE(drv.printed("Handling the unhandled error"));
 }

@@ -22,6 +22,8 @@ using PropKinds = std::map<std::string, PropFn>;
 const PropKinds& bedroomProps();
 // The kinds of the basketball game.
 const PropKinds& gameProps();
+// The kinds of the memory card game and the game mode pickers.
+const PropKinds& cardGameProps();
 
 // Draws the prop named by kind=; throws DescError for an unknown kind.
 void drawProp(cairo_t* cr, const Fields& f, double x, double y, double w, double h, int frame, int frames);
