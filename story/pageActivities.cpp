@@ -347,6 +347,27 @@ bool StoryPage::rockChair(RockingChair& r, const platform::ObjectPtr& chair) {
   return true;
 }
 
+bool StoryPage::rollBlind(const std::shared_ptr<platform::Sprite>& blind, const std::string& downSound,
+                          const std::string& upSound) {
+  if (!blind) return true;
+  if (blind->sequence() == "first") {
+    restartSound(downSound);
+    blind->setSequence("anim");
+    blind->play();
+  } else if (blind->sequence() == "anim") {
+    restartSound(upSound);
+    blind->setSequence("fifth");
+    std::weak_ptr<platform::Sprite> weak = blind;
+    const std::pair<double, const char*> steps[] = {{100, "fourth"}, {250, "third"}, {400, "second"}, {550, "first"}};
+    for (const auto& [at, name] : steps) {
+      pageTimer(at, [weak, step = std::string(name)] {
+        if (auto b = weak.lock()) b->setSequence(step);
+      });
+    }
+  }
+  return true;
+}
+
 void StoryPage::stopChair(RockingChair& r) {
   for (auto& t : r.steps) cancel(t);
   r.steps.clear();

@@ -66,6 +66,8 @@ class StoryPage : public SceneModule, public StoryPageLink {
   // The physics ball (pages with one) and the volume of its knocks, 0 to 1.
   std::shared_ptr<platform::Image> ball;
   double ballVolume = 1;
+  // The ball's body (null before makeBall and once the page is left), for pages whose ball has its own tap.
+  const platform::BodyPtr& ballBody() const { return ballBody_; }
 
   // Sizes and colours of the verse.
   static constexpr double kWordGap = 15;
@@ -184,6 +186,12 @@ class StoryPage : public SceneModule, public StoryPageLink {
   bool rockChair(RockingChair& r, const platform::ObjectPtr& chair);
   // Cancels every pending step.
   void stopChair(RockingChair& r);
+
+  // A roller blind with the sequences "anim" (rolling down) and "first" to "fifth" (one frame each): from
+  // "first" it rolls down; from "anim" (running or done) it steps back up, "fifth" at once and "fourth" to
+  // "first" at 100, 250, 400 and 550 ms; while it steps back a tap does nothing. Returns true (the tap is taken).
+  bool rollBlind(const std::shared_ptr<platform::Sprite>& blind, const std::string& downSound,
+                 const std::string& upSound);
 
   // The text group's slides (state 1 up, state 2 down).
   void slideText(int state);
