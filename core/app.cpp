@@ -28,6 +28,7 @@
 #include "shell/alert.hpp"
 #include "shell/hud.hpp"
 #include "story/storyPages.hpp"
+#include "studio/studio.hpp"
 
 namespace dawnling {
 
@@ -111,6 +112,7 @@ void App::installModules() {
   installStory(*this);
   installGames(*this);
   installBasketball(*this);
+  installStudio(*this);
 }
 
 void App::start() {
