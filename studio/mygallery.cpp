@@ -5,6 +5,7 @@
 #include "core/app.hpp"
 #include "core/loader.hpp"
 #include "core/stagehand.hpp"
+#include "core/stateFiles.hpp"
 #include "core/timerManager.hpp"
 #include "core/transitionManager.hpp"
 #include "core/ui.hpp"
@@ -30,7 +31,7 @@ const auto swallow = [](platform::Event&) { return true; };
 
 }  // namespace
 
-Mygallery::Mygallery(App& app) : SceneModule(app) { hasClean1 = true; }
+Mygallery::Mygallery(App& app) : SceneModule(app) {}
 
 Mygallery::~Mygallery() {
   if (deleteAlert_ && app.native) app.native->cancelAlert(deleteAlert_);
@@ -82,7 +83,7 @@ GroupPtr Mygallery::create(const SceneParams&) {
   appInfoScreen = app.appInfoScreen;
 
   // 3.
-  if (!files.exists("mygallery1.txt", platform::Dir::Documents)) files.saveFile("mygallery1.txt", "1");
+  state::mygallery1.saveIfMissing(files, "1");
 
   // 4.
   auto bg = d.newImage("art/bookshelf/bookshelf_bg.png", {.parent = group.get(), .x = W / 2, .y = H / 2});
@@ -122,8 +123,8 @@ GroupPtr Mygallery::create(const SceneParams&) {
   }
 
   // 11.
-  if (app.utility && app.utility->loadFile1("mghelp.txt", 0) == 0) {
-    files.saveFile("mghelp.txt", "1");
+  if (!state::mghelp.flag(files)) {
+    state::mghelp.save(files, 1);
     later(2, [this] { openHelp(true); });
   }
 
@@ -195,7 +196,7 @@ bool Mygallery::thumbTap(const platform::ObjectPtr& thumb) {
   if (app.loader1) app.loader1->playAudio(selectSound());
   if (app.audio) app.audio->stopAll();
   app.mainSoundPlayed = false;
-  app.files().saveFile("mygallery1.txt", thumb->user.get<std::string>("TemplateName"));
+  state::mygallery1.save(app.files(), thumb->user.get<std::string>("TemplateName"));
   pageSelectedMG = thumb->user.get<int>("callerId");
   clean1();
   canRemove = false;
@@ -283,6 +284,13 @@ void Mygallery::removeHelp() {
   }
   if (helpClose_) helpClose_->removeSelf();
   helpClose_.reset();
+}
+
+void Mygallery::backKey() {
+  if (app.showHelp)
+    helpClosebackkey();
+  else if (app.utility)
+    app.utility->leaveToHome("mygallery");
 }
 
 bool Mygallery::helpClosebackkey() {

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "core/scene_module.hpp"
-#include "core/utility_hooks.hpp"
 #include "platform/display.hpp"
 #include "platform/native.hpp"
 #include "platform/timer.hpp"
@@ -20,7 +19,7 @@ namespace dawnling {
 class ScrollView;
 class UiButton;
 
-class Mygallery : public SceneModule, public PickerHelpLink {
+class Mygallery : public SceneModule {
  public:
   explicit Mygallery(App& app);
   ~Mygallery() override;
@@ -29,8 +28,10 @@ class Mygallery : public SceneModule, public PickerHelpLink {
   // Cancels the timers and tweens of the scenes, unloads the select sound and takes the templates away.
   void clean1() override;
   void clean() override {}
+  // Closes an open help card, else leaves for the home menu.
+  void backKey() override;
   // Closes the help card at once.
-  bool helpClosebackkey() override;
+  bool helpClosebackkey();
 
   // Thumbnail and badge taps (tests and scripts reach them by the objects' names too).
   bool thumbTap(const platform::ObjectPtr& thumb);

@@ -7,6 +7,7 @@
 #include "core/app.hpp"
 #include "core/loader.hpp"
 #include "core/stagehand.hpp"
+#include "core/stateFiles.hpp"
 #include "core/timerManager.hpp"
 #include "core/utility.hpp"
 #include "platform/audio.hpp"
@@ -28,11 +29,7 @@ const std::array<std::array<int, 3>, 32> Mygalleryview::kPalette = {{
     {255, 255, 255}, {204, 204, 204}, {102, 102, 102}, {23, 23, 23},
 }};
 
-Mygalleryview::Mygalleryview(App& app) : SceneModule(app) {
-  hasClean1 = true;
-  hasPauseRelease = true;
-  hasPlayRelease = true;
-}
+Mygalleryview::Mygalleryview(App& app) : SceneModule(app) {}
 
 Mygalleryview::~Mygalleryview() {
   if (alert_ && app.native) app.native->cancelAlert(alert_);
@@ -171,7 +168,7 @@ void Mygalleryview::placeBase() {
   const double W = d.contentWidth(), H = d.contentHeight();
   // The picker names its templates by the app's story number, so that number says what may be opened.
   const int story = app.appInfoScreen;
-  const std::string chosen = files.loadFile("mygallery1.txt");
+  const std::string chosen = state::mygallery1.text(files);
   std::optional<gallery::Choice> choice = gallery::parseChoice(chosen, story);
   if (choice && choice->artwork && !files.exists(choice->name, platform::Dir::Documents)) {
     platform::print("My Gallery: the artwork \"" + choice->name + "\" is gone; template 1 is shown instead");
@@ -293,6 +290,15 @@ void Mygalleryview::eraseAll() {
 
 // ---- pause, resume, tidy-up ----
 
+void Mygalleryview::backKey() {
+  if (showingHelpMG)
+    helpCloseBtnRelease();
+  else if (showingAssets)
+    closeStampPage();
+  else if (app.utility)
+    app.utility->leaveArtEditor(pageSelected);
+}
+
 void Mygalleryview::pauseRelease() { app.display().multitouch = false; }
 
 void Mygalleryview::playRelease() { app.display().multitouch = false; }
@@ -302,9 +308,11 @@ void Mygalleryview::clean1() {
   // 1-3: the artwork goes into the next slot before anything is taken apart.
   auto& files = app.files();
   const int story = storyNumber();
-  const std::string counter = gallery::slotCounterFile(story);
-  const int k = gallery::nextSlot(files.loadFile(counter));
-  files.saveFile(counter, std::to_string(k));
+  const std::string counterName = gallery::slotCounterFile(story);
+  const state::File counter =
+      story == 3 ? state::mgUnsavedImgNo3 : state::File{counterName.c_str(), state::Kind::WholeNumber, "0"};
+  const int k = gallery::nextSlot(counter.text(files));
+  counter.save(files, k);
   const std::string slot = gallery::slotFile(story, k);
   const std::string full = files.path(slot, platform::Dir::Documents);
   if (app.media && app.media->captureObjectTo(*canvasGroup, full))

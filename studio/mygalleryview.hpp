@@ -17,7 +17,6 @@
 #include <vector>
 
 #include "core/scene_module.hpp"
-#include "core/utility_hooks.hpp"
 #include "platform/display.hpp"
 #include "platform/geometry.hpp"
 #include "platform/native.hpp"
@@ -28,7 +27,7 @@ namespace dawnling {
 
 class UiButton;
 
-class Mygalleryview : public SceneModule, public MygalleryviewLink {
+class Mygalleryview : public SceneModule {
  public:
   enum ToolMode { Arrange = 0, Draw = 1, Erase = 3, Panel = 4 };
   enum class Tool { Save, Eraser, EraseAll, Camera, Library, Stamps, Words, Dustbin, Brush1, Brush2, Brush3, Template };
@@ -49,6 +48,8 @@ class Mygalleryview : public SceneModule, public MygalleryviewLink {
   // Both only switch multitouch off; the editor has no pause of its own.
   void pauseRelease() override;
   void playRelease() override;
+  // Closes the help card, else the stamps and words panel, else leaves for the picker (saving the artwork).
+  void backKey() override;
 
   // --- The board (mygalleryviewTools.cpp) ---
   void doToolTransition1();  // slides the board out
@@ -68,7 +69,7 @@ class Mygalleryview : public SceneModule, public MygalleryviewLink {
   // --- Pictures, stamps and words (mygalleryviewPictures.cpp) ---
   void showstamps(int kind);
   void hidestamps();
-  void closeStampPage() override;
+  void closeStampPage();
   bool tapstamp(platform::Event& e);
   // The result handler of the camera, the library and the panel: the picture joins the canvas.
   void addPicture(const std::shared_ptr<platform::Image>& picture);
@@ -78,11 +79,13 @@ class Mygalleryview : public SceneModule, public MygalleryviewLink {
   void saveRelease();
   void applysavelistner();
   void openHelpCard();
-  bool helpCloseBtnRelease() override;
+  bool helpCloseBtnRelease();
   void cancelAllTransitions();
 
   // mygallery.pageSelectedMG as the picker left it when it opened the editor.
-  std::optional<int> pageSelectedMG() const override { return pageSelected; }
+  std::optional<int> pageSelectedMG() const { return pageSelected; }
+  bool showingHelpMG = false;  // the help card is open
+  bool showingAssets = false;  // the stamps or words panel is open
 
   // --- One visit's state ---
   GroupPtr group, canvasGroup, lineGroup, popupgroup;
