@@ -250,17 +250,17 @@ void Mygalleryview::extendStroke(double x2, double y2) {
 
 bool Mygalleryview::drawTouch(platform::Event& e) {
   if (!live() || toolMode != Draw) return true;
-  if (e.phase == "began") {
+  if (e.phase == Phase::began) {
     startStroke(e.x, e.y, e.id);
     lineGroup->toFront();
-  } else if (e.phase == "moved") {
+  } else if (e.phase == Phase::moved) {
     // A finger that came onto the canvas from the board, or one that is not the stroke's, starts a stroke of
     // its own rather than joining the last one.
     if (!strokeTouch_ || *strokeTouch_ != e.id || strokePoints.empty())
       startStroke(e.x, e.y, e.id);
     else
       extendStroke(e.x, e.y);
-  } else if (e.phase == "ended" || e.phase == "cancelled") {
+  } else if (e.phase == Phase::ended || e.phase == Phase::cancelled) {
     if (strokeTouch_ == e.id) strokeTouch_.reset();
     if (app.hudObj) app.hudObj->BringToFront();
     canvasItems.front()->toBack();

@@ -85,14 +85,14 @@ bool Mygalleryview::pictureTouch(platform::Event& e, const platform::ObjectPtr& 
   auto& touches = activeTouches[picture.get()];
   auto entry = std::find_if(touches.begin(), touches.end(), [&](const platform::TouchPoint& t) { return t.id == e.id; });
   const platform::TouchPoint now{e.id, e.x, e.y};
-  if (e.phase == "began" || e.phase == "moved") {
-    if (e.phase == "began") gesture_.forget(*picture);
+  if (e.phase == Phase::began || e.phase == Phase::moved) {
+    if (e.phase == Phase::began) gesture_.forget(*picture);
     if (entry != touches.end())
       *entry = now;
     else
       touches.push_back(now);
     gesture_.update(picture, touches);
-  } else if (e.phase == "ended" || e.phase == "cancelled") {
+  } else if (e.phase == Phase::ended || e.phase == Phase::cancelled) {
     gesture_.forget(*picture);
     if (entry != touches.end()) touches.erase(entry);
     gesture_.update(picture, touches);

@@ -208,24 +208,24 @@ TEST_F(Editor, AStampAndAWordArePinchedTurnedAndSaved) {
   EXPECT_EQ(stamp->y, 360);
 
   // Two fingers: spread apart and turned a quarter.
-  drv->touch(330, 360, "began", 1);
-  drv->touch(370, 360, "began", 2);
+  drv->touch(330, 360, Phase::began, 1);
+  drv->touch(370, 360, Phase::began, 2);
   drv->wait(20);
-  drv->touch(350, 300, "moved", 1);
-  drv->touch(350, 420, "moved", 2);
+  drv->touch(350, 300, Phase::moved, 1);
+  drv->touch(350, 420, Phase::moved, 2);
   drv->wait(20);
   EXPECT_GT(stamp->xScale, 2.0);
   EXPECT_GT(std::abs(stamp->rotation), 45);
   EXPECT_LT(std::abs(stamp->rotation), 135);
   // Lifting one finger leaves the picture where it is.
   const double x = stamp->x, y = stamp->y;
-  drv->touch(350, 420, "ended", 2);
+  drv->touch(350, 420, Phase::ended, 2);
   drv->wait(20);
-  drv->touch(350, 302, "moved", 1);
+  drv->touch(350, 302, Phase::moved, 1);
   drv->wait(20);
   EXPECT_NEAR(stamp->x, x, 0.01);
   EXPECT_NEAR(stamp->y, y + 2, 0.01);
-  drv->touch(350, 302, "ended", 1);
+  drv->touch(350, 302, Phase::ended, 1);
   drv->wait(20);
 
   tool("words");
@@ -294,20 +294,20 @@ TEST_F(Editor, AFingerThatComesFromTheBoardStartsAStrokeOfItsOwn) {
   const size_t before = e->strokePieces.size();
   // Moves of a touch that began on the board: a dot where it comes onto the canvas, no line back to the
   // last stroke.
-  drv->touch(600, 500, "moved", 7);
+  drv->touch(600, 500, Phase::moved, 7);
   EXPECT_EQ(e->strokePieces.size(), before + 1);
   EXPECT_EQ(e->strokePieces.back()->kind(), platform::Kind::Circle);
-  drv->touch(650, 500, "moved", 7);
+  drv->touch(650, 500, Phase::moved, 7);
   ASSERT_EQ(e->strokePieces.size(), before + 3);
   auto line = std::dynamic_pointer_cast<platform::Line>(e->strokePieces[before + 1]);
   ASSERT_NE(line, nullptr);
   EXPECT_EQ(line->x, 600);
-  drv->touch(650, 500, "ended", 7);
+  drv->touch(650, 500, Phase::ended, 7);
   // A move to the point already recorded adds nothing.
-  drv->touch(300, 600, "began", 8);
-  drv->touch(300, 600, "moved", 8);
+  drv->touch(300, 600, Phase::began, 8);
+  drv->touch(300, 600, Phase::moved, 8);
   EXPECT_EQ(e->strokePieces.size(), before + 4);
-  drv->touch(300, 600, "ended", 8);
+  drv->touch(300, 600, Phase::ended, 8);
 }
 
 TEST_F(Editor, AChoiceThatNamesNoGalleryPictureOpensTemplateOne) {
