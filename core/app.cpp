@@ -103,6 +103,10 @@ void App::start() {
   main->start();
 }
 
+double App::lRatioX() const { return runtime.display().contentWidth() / 1024.0; }
+
+double App::lRatioY() const { return (runtime.display().contentHeight() - 75) / 768.0; }
+
 std::string App::currentScene() const { return stagehand ? stagehand->getCurrScene() : "main"; }
 
 }  // namespace dawnling

@@ -173,6 +173,11 @@ class App {
   // Runs stage 1 of the start-up (stages 2 and 3 follow on the runtime clock).
   void start();
 
+  // The design-to-screen factors of the content area, worked out here and nowhere else (the toolbox's
+  // utility.lRatioX and utility.lRatioY are copies): content width / 1024 and (content height - 75) / 768.
+  double lRatioX() const;
+  double lRatioY() const;
+
   // The name of the scene on screen ("main" before the first change has ended).
   std::string currentScene() const;
 

@@ -29,9 +29,8 @@ Utility::Utility(App& app)
     : app_(app), readingCounter_(app.files()), ownTimers_(std::make_unique<platform::TaskGroup>(app.runtime)) {
   // 1. The page-shortcut strip is a module of the shell; it fills `shotcuts` when it loads.
   // 2. The design scale factors.
-  auto& display = app_.display();
-  lRatioX = display.contentWidth() / 1024.0;
-  lRatioY = (display.contentHeight() - 75) / 768.0;
+  lRatioX = app_.lRatioX();
+  lRatioY = app_.lRatioY();
   isavatarplaying = false;
   isintrupt = false;
   // 3. The three sounds of the toolbox, kept for the app's life.

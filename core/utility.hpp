@@ -37,8 +37,8 @@ class Utility {
   Utility& operator=(const Utility&) = delete;
 
   // --- Public fields ---
-  double lRatioX = 1.25;        // content width / 1024
-  double lRatioY = 0.83984375;  // (content height - 75) / 768
+  double lRatioX = 0;  // App::lRatioX()
+  double lRatioY = 0;  // App::lRatioY()
   // The page-shortcut strip; filled by the strip's module when it is there (null: the strip is never open).
   std::shared_ptr<ShotcutsLink> shotcuts;
   // The control bar; the control bar sets it when it is created (null: the bar's parts are skipped).

@@ -17,7 +17,7 @@ BasketGameLevel::BasketGameLevel(App& app)
 
 void BasketGameLevel::buildChoices(platform::Group& group, const std::array<platform::Point, 3>& at) {
   auto& d = app.display();
-  const double W = d.contentWidth(), ry = app.utility ? app.utility->lRatioY : 0.83984375;
+  const double W = d.contentWidth(), ry = app.lRatioY();
   floor = d.newRect(W / 2, kFloorDesignY * ry, W, 5, &group);
   floor->alpha = 0.01;
   floor->name = "basketGameLevelFloor";

@@ -33,8 +33,8 @@ constexpr const char* kModeClear = "Sfx_ModeClear";
 }  // namespace
 
 Basketballgame::Basketballgame(App& app)
-    : Basketballgame(app, basketball::basketballgameLayout(app.utility ? app.utility->lRatioX : 1.25,
-                                                           app.utility ? app.utility->lRatioY : 0.83984375,
+    : Basketballgame(app, basketball::basketballgameLayout(app.lRatioX(),
+                                                           app.lRatioY(),
                                                            app.display().contentWidth(),
                                                            app.display().contentHeight())) {}
 

@@ -113,8 +113,8 @@ GroupPtr MatchThemUp::create(const SceneParams&) {
   // The picker set animblock just before the change.
   after(1000, [this] { app.animblock = false; });
 
-  rx_ = app.utility ? app.utility->lRatioX : 1.25;
-  ry_ = app.utility ? app.utility->lRatioY : 0.83984375;
+  rx_ = app.lRatioX();
+  ry_ = app.lRatioY();
   const double W = d.contentWidth(), H = d.contentHeight();
   d.newImage(std::string(kArt) + "bg.png", {.parent = group_.get(), .x = W / 2, .y = H / 2});
   const std::string boxSheet = std::string(kArt) + "tiffinBoxSprite.png";

@@ -106,7 +106,7 @@ class MatchThemUp : public SceneModule {
   std::shared_ptr<platform::Image> helpHand_;
   platform::TimerPtr levelEndClose_, levelEndPopup_, helpPulse_;
   bool modeAnswered_ = false;  // a button of the open mode pop-up has been pressed
-  double rx_ = 1.25, ry_ = 0.83984375;
+  double rx_ = 0, ry_ = 0;  // the design scale, set on entry
 
   platform::TimerPtr after(double ms, std::function<void()> fn, int iterations = 1);
   void cancelLevelEnd();

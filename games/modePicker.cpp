@@ -41,7 +41,7 @@ GroupPtr GameModePicker::create(const SceneParams&) {
   auto& d = app.display();
   auto group = d.newGroup();
   d.newImage(kBackground, {.parent = group.get(), .x = d.contentWidth() / 2.0, .y = d.contentHeight() / 2.0});
-  const double rx = app.utility ? app.utility->lRatioX : 1.25, ry = app.utility ? app.utility->lRatioY : 0.83984375;
+  const double rx = app.lRatioX(), ry = app.lRatioY();
   std::array<platform::Point, 3> at;
   for (size_t i = 0; i < at.size(); ++i) at[i] = {kChoicePoints[i].x * rx, kChoicePoints[i].y * ry};
   buildChoices(*group, at);

@@ -22,7 +22,7 @@ MomentumConfig RView::configuration() {
 
 std::shared_ptr<RView>& RView::slot(App& app) { return app.RView; }
 
-double RView::lRatioX() const { return app_.utility ? app_.utility->lRatioX : contentWidth() / 1024.0; }
+double RView::lRatioX() const { return app_.lRatioX(); }
 
 platform::ObjectPtr RView::defaultContent(const ListEntry& entry, int) {
   platform::TextOptions o;

@@ -28,7 +28,7 @@ GroupPtr Aboutus::create(const SceneParams&) {
   auto group = d.newGroup();
   background = d.newImage("art/UI/background_bg.png", {.parent = group.get(), .x = W / 2, .y = H / 2});
   aboutText = d.newImage("art/UI/abouttext.png", {.parent = group.get(), .x = W / 2, .y = H / 2});
-  const double rx = app.utility ? app.utility->lRatioX : 1.25, ry = app.utility ? app.utility->lRatioY : 0.84;
+  const double rx = app.lRatioX(), ry = app.lRatioY();
   // Shown, so that a device without a back key can leave the screen too.
   backBtn = app.ui->newButton({.defaultFile = "art/store/back.png",
                                .over = "art/store/back1.png",

@@ -76,8 +76,8 @@ GroupPtr Dashboard::create(const SceneParams&) {
     app.database->resetNoOfTimesAwardGiven();
   }
 
-  const double lx = app.utility ? app.utility->lRatioX : 1.25;
-  const double ly = app.utility ? app.utility->lRatioY : 0.83984375;
+  const double lx = app.lRatioX();
+  const double ly = app.lRatioY();
   auto button = [&](const std::string& file, const std::string& over, double x, double y,
                     std::function<void(platform::Event&)> action) -> std::shared_ptr<UiButton> {
     if (!app.ui) return nullptr;

@@ -36,7 +36,7 @@ Hud::Hud(App& app) : app_(app) {
   shotcuts = std::make_shared<ScreenBtnControl>(app_);
   // 2. The layout (the toolbox is loaded before the bar).
   showOptions = false;
-  const double lRatioY = app_.utility ? app_.utility->lRatioY : (d.contentHeight() - 75) / 768.0;
+  const double lRatioY = app_.lRatioY();
   bottomRowY_ = 680 * lRatioY;
   // 3. The bar's own copy of the background music, outside the sound registries.
   if (app_.audio) backgroundMusic = app_.audio->load(files.path("audio/backgroundmusic.ogg", platform::Dir::Resource));
@@ -153,7 +153,7 @@ void Hud::InitHomeBtn(Callback cleanCb) {
   const std::string& feature = app_.currFeature;
   if (feature == "Read_To_Me" || feature == "Wanna_Read") {
     ++slotCount;
-    const double lRatioX = app_.utility ? app_.utility->lRatioX : 1.25;
+    const double lRatioX = app_.lRatioX();
     feedbackBtn = makeOption("hudFeedbackBtn", "art/UI/feedbackBtn.png", "art/UI/feedbackBtn1.png", slotCount, -1200 * lRatioX,
                              [this](platform::Event&) { goToFeedbackForm(); });
     shotcuts->showShotcut(cleanCb);
@@ -380,7 +380,7 @@ void Hud::mainBtnVisibleForMygallery() {
 
 void Hud::showHelpButton(Callback cb) {
   ++slotCount;
-  const double lRatioX = app_.utility ? app_.utility->lRatioX : 1.25;
+  const double lRatioX = app_.lRatioX();
   std::weak_ptr<Hud> self = weak_from_this();
   helpBtn = makeOption("hudHelpBtn", "art/UI/hud_help.png", "art/UI/hud_help_hover.png", slotCount, -1200 * lRatioX,
                        [self, cb](platform::Event&) {

@@ -25,7 +25,7 @@ constexpr double kHintPulseMs = 1400;
 
 void Hud::showHelp(Callback onOpen, Callback onClose) {
   ++slotCount;
-  const double waitX = -1200 * (app_.utility ? app_.utility->lRatioX : 1.25);
+  const double waitX = -1200 * app_.lRatioX();
   std::weak_ptr<Hud> self = weak_from_this();
   helpBtn = makeOption("hudHelpBtn", "art/UI/hud_help_hover.png", "art/UI/hud_help.png", slotCount, waitX,
                        [self, onOpen, onClose](platform::Event&) {
@@ -43,8 +43,8 @@ void Hud::openHelpCard() {
   auto& tweens = app_.runtime.tweens();
   auto& timers = app_.runtime.timers();
   const double W = d.contentWidth(), H = d.contentHeight();
-  const double lx = app_.utility ? app_.utility->lRatioX : 1.25;
-  const double ly = app_.utility ? app_.utility->lRatioY : 0.83984375;
+  const double lx = app_.lRatioX();
+  const double ly = app_.lRatioY();
 
   auto dim = d.newRect(W / 2, H / 2, 2 * W, 2 * H);
   dim->setFillColor(platform::rgb(0, 0, 0));

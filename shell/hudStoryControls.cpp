@@ -26,8 +26,8 @@ void Hud::logModeEvent(const std::string& key, const std::string& value) {
 // --- Pause, Play, Replay ---
 
 void Hud::InitPauseBtn() {
-  const double lx = app_.utility ? app_.utility->lRatioX : 1.25;
-  const double ly = app_.utility ? app_.utility->lRatioY : 0.83984375;
+  const double lx = app_.lRatioX();
+  const double ly = app_.lRatioY();
   std::weak_ptr<Hud> self = weak_from_this();
   _pauseBtn = makeButton("hudPauseBtn", "art/UI/pauseBtn.png", "art/UI/pauseBtn1.png", 810 * lx, 290 * ly, [self](platform::Event&) {
     auto hud = self.lock();
@@ -47,8 +47,8 @@ void Hud::InitPauseBtn() {
 }
 
 void Hud::InitRetryBtn() {
-  const double lx = app_.utility ? app_.utility->lRatioX : 1.25;
-  const double ly = app_.utility ? app_.utility->lRatioY : 0.83984375;
+  const double lx = app_.lRatioX();
+  const double ly = app_.lRatioY();
   std::weak_ptr<Hud> self = weak_from_this();
   _retryBtn = makeButton("hudRetryBtn", "art/UI/replayBtn.png", "art/UI/replayBtn1.png", 810 * lx, 280 * ly, [self](platform::Event&) {
     auto hud = self.lock();
@@ -64,7 +64,7 @@ platform::ObjectPtr Hud::GetRetryBtn() { return _retryBtn; }
 
 void Hud::InitAutoSwipeBtn() {
   ++slotCount;
-  const double waitX = -1200 * (app_.utility ? app_.utility->lRatioX : 1.25);
+  const double waitX = -1200 * app_.lRatioX();
   std::weak_ptr<Hud> self = weak_from_this();
   _autoSwipeEnableBtn = makeOption("hudAutoSwipeEnableBtn", "art/UI/autoswipe_enable.png", "art/UI/autoswipe_disable.png", slotCount, waitX,
                                    [self](platform::Event&) {
@@ -90,7 +90,7 @@ void Hud::InitAutoSwipeBtn() {
 
 void Hud::InitSwitchBtn(const std::string& shotName, Callback cleanCb) {
   ++slotCount;
-  const double waitX = -1200 * (app_.utility ? app_.utility->lRatioX : 1.25);
+  const double waitX = -1200 * app_.lRatioX();
   std::weak_ptr<Hud> self = weak_from_this();
   // Leaves the page for the same page in the chosen mode.
   auto switchTo = [self, shotName, cleanCb](int mode, const char* eventName, const char* choice) {

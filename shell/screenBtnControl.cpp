@@ -29,8 +29,8 @@ void ScreenBtnControl::showShotcut(Callback cb) {
   cb_ = std::move(cb);
   disposeControlGroup();
   auto& d = app_.display();
-  const double lx = app_.utility ? app_.utility->lRatioX : 1.25;
-  const double ly = app_.utility ? app_.utility->lRatioY : 0.83984375;
+  const double lx = app_.lRatioX();
+  const double ly = app_.lRatioY();
   const double W = d.contentWidth(), H = d.contentHeight();
   controlGroup = d.newGroup();
   controlGroup->name = "screenBtnControl";
@@ -96,7 +96,7 @@ void ScreenBtnControl::hint() {
     return;
   }
   if (!hImage || !leftArrow || !rightArrow) return;
-  const double lx = app_.utility ? app_.utility->lRatioX : 1.25;
+  const double lx = app_.lRatioX();
   leftArrow->x = 60 * lx;
   rightArrow->x = 950 * lx;
   const double x = hImage->x;

@@ -127,7 +127,7 @@ void WeeklyAward::openBox(int i) {
 void WeeklyAward::buildComeBackPage(platform::Group& g, int k) {
   auto& d = app.display();
   const double W = d.contentWidth();
-  const double rx = app.utility ? app.utility->lRatioX : 1.25, ry = app.utility ? app.utility->lRatioY : 0.84;
+  const double rx = app.lRatioX(), ry = app.lRatioY();
   d.newImage("art/reward/comeback.png", {.parent = &g, .x = W / 2, .y = 230});
   bar = d.newImage("art/reward/tab.png", {.parent = &g, .x = W / 2, .y = 430});
   const double left = bar->x - bar->width() / 2, right = bar->x + bar->width() / 2;

@@ -62,8 +62,8 @@ StoryPage::~StoryPage() {
   collisionListener_ = 0;
 }
 
-double StoryPage::lRatioX() const { return app.utility ? app.utility->lRatioX : 1.25; }
-double StoryPage::lRatioY() const { return app.utility ? app.utility->lRatioY : 0.83984375; }
+double StoryPage::lRatioX() const { return app.lRatioX(); }
+double StoryPage::lRatioY() const { return app.lRatioY(); }
 
 Hud* StoryPage::hud() const { return app.hudObj.get(); }
 
