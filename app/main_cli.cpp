@@ -27,6 +27,34 @@ std::string usage() {
   return "usage: dawnling [--assets DIR] [--documents DIR] [--headless] [--script FILE] [--seed N]";
 }
 
+std::string help() {
+  return usage() +
+         "\n\n"
+         "Options:\n"
+         "  --assets DIR     the generated resource folder (default: the build's assets folder)\n"
+         "  --documents DIR  where the state files, DWL.db and the analytics go (default ~/.local/share/dawnling)\n"
+         "  --headless       no window: dummy video and audio drivers, software renderer, virtual clock;\n"
+         "                   needs --script\n"
+         "  --script FILE    drives the app with the commands of FILE, one a line\n"
+         "  --seed N         fixes the random source\n"
+         "  --help, -h       this text\n"
+         "\n"
+         "Script commands:\n"
+         "  wait MS                  let MS milliseconds pass\n"
+         "  tap X Y | tap NAME       a short tap at a point, or on the centre of the first object so named\n"
+         "  hold X Y MS              a press held for MS (a hold of 700 ms on a word opens the dictionary)\n"
+         "  touch X Y PHASE [ID]     one touch phase: began, moved, ended or cancelled\n"
+         "  drag X1 Y1 X2 Y2 MS      a drag from one point to another\n"
+         "  key back                 the back key (Escape in the window)\n"
+         "  tilt X Y Z | shake       the accelerometer\n"
+         "  scene NAME               changes to the scene NAME\n"
+         "  shot FILE.png            a screenshot\n"
+         "  expect scene NAME        fails unless NAME is on screen\n"
+         "  expect file NAME VALUE   fails unless the state file NAME holds VALUE\n"
+         "  print scene              prints the scene on screen\n"
+         "Points are in the 1280 x 720 content area. A failed expect makes the exit status 1.\n";
+}
+
 std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args, const std::string& defaultAssets,
                                             std::string& error) {
   CommandLine cl;
@@ -165,7 +193,7 @@ int dawnlingMain(int argc, char** argv, const std::string& defaultAssets) {
     return 2;
   }
   if (cl->help) {
-    std::cout << usage() << "\n";
+    std::cout << help();
     return 0;
   }
   return runDawnling(*cl, nullptr);
