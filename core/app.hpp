@@ -70,7 +70,8 @@ class App {
   platform::Display& display();
   platform::Files& files();
 
-  // --- Platform services (made by the constructor, kept for the run) ---
+  // --- Platform services: made by the constructor in every mode (headless runs get quiet stand-ins: the dummy
+  // drivers, the virtual clock), kept for the run and never null, so no caller tests them ---
   std::unique_ptr<platform::Audio> audio;
   std::unique_ptr<platform::Native> native;
   std::unique_ptr<platform::Net> net;          // also the web-request client of the other-stories list

@@ -222,7 +222,7 @@ void Database::goBackFromStore() {
   }
   if (name.rfind("story3shot", 0) == 0 || name == "recording" || name == "avatarVideo" || name == "matchemup" ||
       name == "varivozad") {
-    if (app_.audio) app_.audio->stopAll();
+    app_.audio->stopAll();
     app_.mainSoundPlayed = false;
   }
   if (app_.stagehand) app_.stagehand->changeScene(name, "fade");

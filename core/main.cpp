@@ -66,12 +66,10 @@ void Main::stage1() {
   group->name = "main";
   app_.FaceBookName = " ";
 
-  if (app_.physics) {
-    app_.physics->start();
-    app_.physics->setScale(60);
-    app_.physics->setGravity(0, 20.8);
-    app_.physics->pause();
-  }
+  app_.physics->start();
+  app_.physics->setScale(60);
+  app_.physics->setGravity(0, 20.8);
+  app_.physics->pause();
 
   step("the database", [&] {
     if (!app_.db) app_.db = sql::openChecked(app_.files().path("DWL.db", platform::Dir::Documents));

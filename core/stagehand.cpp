@@ -118,7 +118,7 @@ bool Stagehand::showError(const std::string& text, const std::string& detail) {
     platform::print(dashes);
     platform::Runtime::reportUnhandled(message);
   };
-  if (showDebug && app_.native) {
+  if (showDebug) {
     app_.native->showAlert("Stagehand Class - ERROR", message, {"OK"}, [report](int) { report(); });
   } else {
     report();

@@ -250,7 +250,7 @@ CollectResult collect(const std::string& text) {
 
 bool aLink(App& app, platform::Event& event) {
   std::string link = event.target ? event.target->user.get<std::string>("link") : "";
-  if (link.empty() || !app.native) {
+  if (link.empty()) {
     platform::print("no link found");
     return true;
   }

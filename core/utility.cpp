@@ -54,18 +54,15 @@ Utility::~Utility() {
   app_.runtime.removeEventListener("system", systemListener_);
   app_.runtime.removeEventListener("key", keyListener_);
   removeblocklis();
-  if (exitQuestion_ && app_.native) app_.native->cancelAlert(exitQuestion_);
+  if (exitQuestion_) app_.native->cancelAlert(exitQuestion_);
   ownTimers_->cancelAll();
   if (popup_) popup_->Destroy();
   if (holdMarker_) holdMarker_->removeSelf();
-  if (app_.audio) {
-    for (auto* s : {&btnSound_, &popupSound_, &jingleSound_})
-      if (*s) app_.audio->dispose(*s);
-  }
+  for (auto* s : {&btnSound_, &popupSound_, &jingleSound_})
+    if (*s) app_.audio->dispose(*s);
 }
 
 void Utility::loadSounds() {
-  if (!app_.audio) return;
   auto& files = app_.files();
   const auto load = [&](const std::string& name) {
     return app_.audio->load(files.path(name + app_.mSndExt, platform::Dir::Resource));
@@ -166,7 +163,7 @@ bool Utility::move_textGroup(const platform::ObjectPtr& group, double upY, doubl
 // --- Sounds ---
 
 int Utility::playOnce(const platform::SoundPtr& s, int loops) {
-  if (!app_.audio || !s) return 0;
+  if (!s) return 0;
   platform::PlayOptions o;
   o.loops = loops;
   return app_.audio->play(s, o);
@@ -177,7 +174,7 @@ void Utility::playBtnSound() { btnChannel_ = playOnce(btnSound_, 0); }
 void Utility::playPopupSound() { popupChannel_ = playOnce(popupSound_, 0); }
 
 void Utility::playJingle() {
-  if (!app_.audio || !jingleSound_) return;
+  if (!jingleSound_) return;
   // One jingle at a time: a jingle still playing is stopped before the new one starts.
   if (jinglePlaying_ && jingleChannel_ > 0) app_.audio->stop(jingleChannel_);
   platform::PlayOptions o;
@@ -193,16 +190,16 @@ void Utility::playJingle() {
 }
 
 void Utility::pauseJingle() {
-  if (app_.audio && jingleChannel_ > 0) app_.audio->pause(jingleChannel_);
+  if (jingleChannel_ > 0) app_.audio->pause(jingleChannel_);
 }
 
 void Utility::resumeJingle() {
-  if (app_.audio && jingleChannel_ > 0 && app_.audio->isPaused(jingleChannel_)) app_.audio->resume(jingleChannel_);
+  if (jingleChannel_ > 0 && app_.audio->isPaused(jingleChannel_)) app_.audio->resume(jingleChannel_);
 }
 
 void Utility::playJingleIfStopped() {
   if (app_.mainSoundPlayed) return;
-  if (app_.audio) app_.audio->stopAll();
+  app_.audio->stopAll();
   playJingle();
   app_.mainSoundPlayed = true;
 }
@@ -228,7 +225,6 @@ void Utility::playthevideo(std::function<void()> done) {
     videoPlayer(full, onEnd);
     return;
   }
-  if (!app_.audio) return;
   if (!player_) player_ = std::make_unique<platform::VideoPlayer>(app_.runtime, *app_.audio);
   platform::VideoOptions o;
   o.controls = true;
@@ -287,7 +283,6 @@ void Utility::endTimeForFeature(const std::string& name) {
 
 bool Utility::testNetworkConnection() {
   const std::string& host = app_.settings.connectionTestHost;
-  if (!app_.net) return false;
   if (host.empty() && !app_.net->fakeConnection) {
     platform::print("Network test: no host is set (connection_test_host); counting as offline");
     return false;

@@ -109,7 +109,6 @@ void Utility::askToExit() {
   if (app_.animblock) return;
   app_.animblock = true;
   later(100, [this] { app_.animblock = false; });
-  if (!app_.native) return;
   // A second back press while the question is open dismisses it, as on a phone, instead of asking twice.
   if (exitQuestion_) {
     app_.native->cancelAlert(exitQuestion_);

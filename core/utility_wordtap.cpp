@@ -151,7 +151,7 @@ bool Utility::playSpell(platform::Event& event) {
     std::weak_ptr<platform::Text> weakWord = word;
     recordingTimer_ = later(app_.loader->getAudioDuration(file),
                                               [this, file, weakWord, rest] { endOfWordRecording(file, weakWord, rest); });
-    if (app_.pauseAllPackage) app_.pauseAllPackage->add(recordingTimer_);
+    app_.pauseAllPackage->add(recordingTimer_);
     return true;
   }
 
@@ -221,7 +221,7 @@ void Utility::playWordForHelp(const std::shared_ptr<platform::Text>& text, std::
     canPlay = true;
     if (done) done();
   });
-  if (app_.pauseAllPackage) app_.pauseAllPackage->add(t);
+  app_.pauseAllPackage->add(t);
 }
 
 void Utility::showPopupForWord(const std::shared_ptr<platform::Text>& text) {

@@ -11,7 +11,7 @@ BasketGameLevel::BasketGameLevel(App& app)
                            .analyticsEvent = "Basket ball hoops",
                            .levelNames = {"Lil Champ", "Big shot", "Crazy hoops"},
                            .gameScene = "basketballgame"}) {
-  if (app.physics) app.physics->start();
+  app.physics->start();
   app.currFeature = "Games";
 }
 
@@ -21,17 +21,16 @@ void BasketGameLevel::buildChoices(platform::Group& group, const std::array<plat
   floor = d.newRect(W / 2, kFloorDesignY * ry, W, 5, &group);
   floor->alpha = 0.01;
   floor->name = "basketGameLevelFloor";
-  if (app.physics) app.physics->addBody(floor, {.type = platform::BodyType::Static, .friction = 0.07, .bounce = 0.8});
+  app.physics->addBody(floor, {.type = platform::BodyType::Static, .friction = 0.07, .bounce = 0.8});
   for (size_t i = 0; i < at.size(); ++i) {
     balls[i] = d.newImage(kBalls[i], {.parent = &group, .x = at[i].x, .y = at[i].y});
     balls[i]->name = std::string("basketGameLevelBall") + std::to_string(i + 1);
     choices[i] = balls[i];
-    if (app.physics)
-      ballBodies[i] = app.physics->addBody(balls[i], {.type = platform::BodyType::Static,
-                                                      .shapes = {platform::Shape::circle(balls[i]->width() / 2)},
-                                                      .density = 0.9,
-                                                      .friction = 0.07,
-                                                      .bounce = 0.72});
+    ballBodies[i] = app.physics->addBody(balls[i], {.type = platform::BodyType::Static,
+                                                    .shapes = {platform::Shape::circle(balls[i]->width() / 2)},
+                                                    .density = 0.9,
+                                                    .friction = 0.07,
+                                                    .bounce = 0.72});
   }
 }
 

@@ -40,7 +40,7 @@ Basketballgame::Basketballgame(App& app)
 
 Basketballgame::Basketballgame(App& app, basketball::Layout layout) : SceneModule(app), layout_(std::move(layout)) {
   // Loading the module starts the app's physics; it keeps running after the scene is left.
-  if (app.physics) app.physics->start();
+  app.physics->start();
 }
 
 Basketballgame::~Basketballgame() { stopEverything(); }
@@ -449,7 +449,7 @@ void Basketballgame::playEffect(const std::string& name) {
 
 void Basketballgame::soundOffRelease() {
   if (resultShowing || !app.hudObj) return;
-  if (app.audio) app.audio->stopAll();
+  app.audio->stopAll();
   app.hudObj->getSoundOffBtn()->isVisible = true;
   app.hudObj->getSoundOnBtn()->isVisible = false;
 }

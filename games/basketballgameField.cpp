@@ -54,14 +54,12 @@ void Basketballgame::buildField() {
   rects.clear();
   basketBodies_.clear();
   for (const auto& spec : layout_.bodies) makeRect(spec);
-  if (app.physics) {
-    platform::BodyParams p;
-    p.type = platform::BodyType::Static;
-    p.shapes = {platform::Shape::circle(ball->width() / 2)};
-    p.density = 0.8;
-    p.bounce = 0.3;
-    ballBody_ = app.physics->addBody(ball, p);
-  }
+  platform::BodyParams p;
+  p.type = platform::BodyType::Static;
+  p.shapes = {platform::Shape::circle(ball->width() / 2)};
+  p.density = 0.8;
+  p.bounce = 0.3;
+  ballBody_ = app.physics->addBody(ball, p);
   basketStart_.clear();
   std::vector<platform::ObjectPtr> hoop = {basketBack, basketFront};
   for (auto& r : rects)
@@ -77,7 +75,6 @@ void Basketballgame::makeRect(const basketball::EdgeBody& spec) {
   r->name = spec.name;
   r->user.set<std::string>("myName", spec.name);
   rects.push_back(r);
-  if (!app.physics) return;
   platform::BodyParams p;
   p.type = spec.type;
   p.density = spec.density;

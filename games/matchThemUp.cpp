@@ -338,7 +338,7 @@ std::shared_ptr<platform::RectShape> MatchThemUp::swallower(platform::Group& int
 
 void MatchThemUp::muteGameSound() {
   if (isLevelPopDisplay == 1 || !app.hudObj) return;
-  if (app.audio) app.audio->stopAll();
+  app.audio->stopAll();
   app.hudObj->getSoundOffBtn()->isVisible = true;
   app.hudObj->getSoundOnBtn()->isVisible = false;
 }

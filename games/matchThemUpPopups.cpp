@@ -77,7 +77,7 @@ void MatchThemUp::gameLevelCompleted() {
 
 void MatchThemUp::playSameLevel() {
   if (soundOn()) {
-    if (app.audio) app.audio->stopAll();
+    app.audio->stopAll();
     playMusic();
   }
   firstCardName.reset();
@@ -100,7 +100,7 @@ void MatchThemUp::playSameLevel() {
 
 void MatchThemUp::playNextLevel() {
   if (soundOn()) {
-    if (app.audio) app.audio->stopAll();
+    app.audio->stopAll();
     playMusic();
   }
   removePopupGroup();
@@ -148,7 +148,7 @@ void MatchThemUp::gameModeCompleted() {
 
 void MatchThemUp::startLevelFromOne() {
   if (soundOn()) {
-    if (app.audio) app.audio->stopAll();
+    app.audio->stopAll();
     playMusic();
   }
   removePopupGroup();
@@ -160,7 +160,7 @@ void MatchThemUp::startLevelFromOne() {
 void MatchThemUp::playNextMode() {
   if (lGameMode >= 3) return;
   if (soundOn()) {
-    if (app.audio) app.audio->stopAll();
+    app.audio->stopAll();
     playMusic();
   }
   // The pop-up stays over the new deal for a second; a pop-up opened since then is not this one.

@@ -73,7 +73,7 @@ bool GameModePicker::onChoice(int index) {
 
 void GameModePicker::doFunctionality() {
   state::gameMode.save(app.files(), chosenMode);
-  if (app.audio) app.audio->stopAll();
+  app.audio->stopAll();
   if (app.loader) app.loader->playAudio(kSelectSound);
   committed();
   modeTaken = 1;

@@ -74,7 +74,7 @@ std::string Varivozad::shareMessage(int goals, int hour24, int minute, int secon
 
 void Varivozad::shareRelease() {
   if (!app.utility || !app.utility->testNetworkConnection()) {
-    if (app.native) app.native->showAlert("Error Loading", "No Internet Connection", {"OK"}, [](int) {});
+    app.native->showAlert("Error Loading", "No Internet Connection", {"OK"}, [](int) {});
     return;
   }
   // Signing in to the social network is for a grown-up: only through the parental gate.
@@ -86,7 +86,6 @@ void Varivozad::shareRelease() {
 }
 
 void Varivozad::signIn() {
-  if (!app.services) return;
   std::weak_ptr<bool> alive = alive_;
   const int goals = goalCount;
   // The feed dialog shows the child's grown-up the post before it goes, and asks for no publishing right.

@@ -36,7 +36,7 @@ GroupPtr RewardScreen::create(const SceneParams&) {
   const double W = d.contentWidth(), H = d.contentHeight();
   if (unblock_) app.runtime.timers().cancel(unblock_);
   unblock_ = app.runtime.timers().performWithDelay(700, [this] { app.animblock = false; });
-  if (app.services) app.services->analytics.logEvent("Achievements", {{"Achievements_click", "Yes"}});
+  app.services->analytics.logEvent("Achievements", {{"Achievements_click", "Yes"}});
 
   auto group = d.newGroup();
   background = d.newImage("art/rewardImages/Bg.png", {.parent = group.get(), .x = W / 2, .y = H / 2});

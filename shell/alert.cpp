@@ -89,7 +89,7 @@ Alert::Alert(App& app) : app_(app) {}
 
 Alert::~Alert() {
   for (auto& t : timers_) app_.runtime.timers().cancel(t);
-  if (yesNoChannel_ && app_.audio) app_.audio->stop(yesNoChannel_);
+  if (yesNoChannel_) app_.audio->stop(yesNoChannel_);
 }
 
 std::shared_ptr<Alert> Alert::Create(App& app) { return std::make_shared<Alert>(app); }
@@ -144,7 +144,7 @@ void Alert::layGenericRow(double cursor, bool retry) {
 
 void Alert::Init(const std::string& kind, Callback callBack, Callback callBack2) {
   auto& d = app_.display();
-  if (app_.audio) app_.audio->stopAll();
+  app_.audio->stopAll();
   state::readmyselfHelp.save(app_.files(), 0);
   app_.runtime.dispatchEvent("PAUSE_ALL");
   // A pop-up that is still open goes first, so that no button of it stays behind the new one.
@@ -236,7 +236,7 @@ std::string Alert::soundOfKind(int kind) const {
 void Alert::InitFB(const std::string& picture, int kind, Callback callBack, Callback callBack2) {
   auto& d = app_.display();
   const double W = d.contentWidth(), H = d.contentHeight();
-  if (app_.audio) app_.audio->stopAll();
+  app_.audio->stopAll();
   const std::string sound = soundOfKind(kind);
   if (!sound.empty() && app_.loader1) {
     app_.loader1->loadAudio(sound, app_.PATH2);
@@ -306,7 +306,7 @@ void Alert::playYesNoSound() {
   // The button sound sounds only when a scene has loaded it into `loader`; it plays from a copy of its own so
   // that unloading the registry right after does not cut it short. The copy is let go when it ends.
   const std::string name = kYesNoSound + app_.mSndExt;
-  if (!app_.loader || !app_.audio || !app_.loader->audioExists(name)) return;
+  if (!app_.loader || !app_.loader->audioExists(name)) return;
   if (yesNoChannel_) app_.audio->stop(yesNoChannel_);
   std::string dir = app_.PATH.empty() ? app_.files().dir(platform::Dir::Resource) : app_.PATH;
   yesNoSound_ = app_.audio->load(dir + "/" + name);
@@ -414,7 +414,7 @@ void Alert::exitAction(const std::string& name) {
           platform::print("AlertObj: no store address is set (store_url); nothing to open");
           return;
         }
-        if (app->native) app->native->openURL(url);
+        app->native->openURL(url);
       });
   }
 }

@@ -17,14 +17,14 @@ const char* const Alert::kShareDescription =
 
 void Alert::shareToSocialNetwork() {
   if (!app_.utility || !app_.utility->testNetworkConnection()) {
-    if (app_.native) app_.native->showAlert("Error Loading", "No Internet Connection", {"OK"});
+    app_.native->showAlert("Error Loading", "No Internet Connection", {"OK"});
     return;
   }
-  if (!app_.parentGateController || !app_.services) return;
+  if (!app_.parentGateController) return;
   std::weak_ptr<Alert> self = weak_from_this();
   app_.parentGateController->showPG([self] {
     auto s = self.lock();
-    if (!s || !s->app_.services) return;
+    if (!s) return;
     s->app_.services->facebook.login(s->app_.appId, {"publish_stream"}, [self](const platform::SocialEvent& e) {
       if (auto s2 = self.lock()) s2->onShareEvent(e);
     });

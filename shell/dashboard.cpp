@@ -119,7 +119,7 @@ GroupPtr Dashboard::create(const SceneParams&) {
 
   // 7. The jingle, unless it still plays from before.
   if (!app.mainSoundPlayed) {
-    if (app.audio) app.audio->stopAll();
+    app.audio->stopAll();
     if (app.utility) app.utility->playJingle();
     app.mainSoundPlayed = true;
   }
@@ -151,10 +151,10 @@ bool Dashboard::featureTap(const std::string& myName) {
   tapLock = true;
 
   auto log = [this](const char* category, const char* feature) {
-    if (app.services) app.services->analytics.logEvent("Dashboard", {{"Category", category}, {"Feature", feature}});
+    app.services->analytics.logEvent("Dashboard", {{"Category", category}, {"Feature", feature}});
   };
   auto stopAll = [this] {
-    if (app.audio) app.audio->stopAll();
+    app.audio->stopAll();
     app.mainSoundPlayed = false;
   };
   // The story number in hand, not the file read back: a documents folder that cannot be written must not
@@ -220,7 +220,7 @@ bool Dashboard::outsideLink(const std::string& feature, std::function<void()> op
   App* a = &app;
   std::weak_ptr<ParentGateController> gate = app.parentGateController;
   auto later = [a, gate, feature, open] {
-    if (a->services) a->services->analytics.logEvent("Dashboard", {{"Category", "Social Integration"}, {"Feature", feature}});
+    a->services->analytics.logEvent("Dashboard", {{"Category", "Social Integration"}, {"Feature", feature}});
     // No page outside the app opens before a grown-up has passed the gate.
     if (auto g = gate.lock()) g->showPG(open);
   };

@@ -142,7 +142,7 @@ GroupPtr FeedbackForm::create(const SceneParams&) {
   const std::string reg = registrationUrl();
   if (reg.empty()) {
     platform::print("Feedback form: no service address is set (service_url); the device is not registered");
-  } else if (app.net) {
+  } else {
     platform::HttpReply r = app.net->get(reg);
     std::string body = r.body;
     while (!body.empty() && std::isspace(static_cast<unsigned char>(body.back()))) body.pop_back();
@@ -294,7 +294,7 @@ std::shared_ptr<platform::TextField> FeedbackForm::control(const std::string& my
 }
 
 void FeedbackForm::onInput(const platform::TextFieldEvent& e) {
-  if (!e.target || !app.native) return;
+  if (!e.target) return;
   const std::string myName = e.target->user.get<std::string>("myName", "");
   auto field = control(myName);
   if (!field) return;
@@ -357,7 +357,7 @@ void FeedbackForm::networkError() {
 }
 
 void FeedbackForm::submit() {
-  if (leaving_ || !app.native) return;
+  if (leaving_) return;
   if (name.empty() || phone.empty() || email.empty()) {
     app.native->showAlert("Alert", "Fill Valid Form", {"OK"});
     return;
@@ -369,7 +369,7 @@ void FeedbackForm::submit() {
     return;
   }
   const std::string url = feedbackUrl();
-  if (url.empty() || !app.net) {
+  if (url.empty()) {
     platform::print("Feedback form: no service address is set (service_url); the feedback is not sent");
     networkError();
     return;
@@ -394,11 +394,9 @@ void FeedbackForm::leave() {
 }
 
 void FeedbackForm::takeDown() {
-  if (app.native) {
-    auto focus = app.native->keyboardFocus();
-    for (const auto& f : {textBox1, textBox2, textBox3, textBox4, textBox5})
-      if (f && focus == f) app.native->setKeyboardFocus(nullptr);
-  }
+  auto focus = app.native->keyboardFocus();
+  for (const auto& f : {textBox1, textBox2, textBox3, textBox4, textBox5})
+    if (f && focus == f) app.native->setKeyboardFocus(nullptr);
   for (auto* f : {&textBox1, &textBox2, &textBox3, &textBox4, &textBox5}) {
     if (*f) {
       (*f)->onInput = nullptr;

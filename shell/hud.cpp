@@ -39,7 +39,7 @@ Hud::Hud(App& app) : app_(app) {
   const double lRatioY = app_.lRatioY();
   bottomRowY_ = 680 * lRatioY;
   // 3. The bar's own copy of the background music, outside the sound registries.
-  if (app_.audio) backgroundMusic = app_.audio->load(files.path("audio/backgroundmusic.ogg", platform::Dir::Resource));
+  backgroundMusic = app_.audio->load(files.path("audio/backgroundmusic.ogg", platform::Dir::Resource));
   const double W = d.contentWidth(), H = d.contentHeight();
   // 4. The tap catcher: above every scene, it closes an open option row and lets the touch go on.
   tapCatcher = d.newRect(W / 2, H / 2, W, H);
@@ -54,7 +54,7 @@ Hud::Hud(App& app) : app_(app) {
     return false;
   });
   // 5. The help card's jump sound.
-  if (app_.audio) jumpSound = app_.audio->load(files.path("audio/jumps" + app_.mSndExt, platform::Dir::Resource));
+  jumpSound = app_.audio->load(files.path("audio/jumps" + app_.mSndExt, platform::Dir::Resource));
   // 6. blockstore: takes no input until a listener is attached to it.
   blockstoreRect = d.newRect(W / 2, H / 2, W, H);
   blockstoreRect->alpha = 0.01;
@@ -71,10 +71,8 @@ Hud::~Hud() {
     if (*t) tweens.cancel(*t);
   if (tapCatcher) tapCatcher->removeSelf();
   if (blockstoreRect) blockstoreRect->removeSelf();
-  if (app_.audio) {
-    if (backgroundMusic) app_.audio->dispose(backgroundMusic);
-    if (jumpSound) app_.audio->dispose(jumpSound);
-  }
+  if (backgroundMusic) app_.audio->dispose(backgroundMusic);
+  if (jumpSound) app_.audio->dispose(jumpSound);
 }
 
 std::shared_ptr<Hud> Hud::Create(App& app) {
@@ -457,7 +455,7 @@ platform::ObjectPtr Hud::absentButton() const {
 }
 
 void Hud::playstorebg() {
-  if (!app_.audio || !backgroundMusic) return;
+  if (!backgroundMusic) return;
   platform::PlayOptions o;
   o.loops = -1;
   backgroundMusicChannel = app_.audio->play(backgroundMusic, o);

@@ -78,7 +78,7 @@ void Hud::openHelpCard() {
     auto hud = self.lock();
     if (!hud || !hud->helpCard_) return;
     o.alpha = 0.1;
-    if (!hud->app_.audio || !hud->jumpSound) return;
+    if (!hud->jumpSound) return;
     const uint64_t token = ++hud->jumpToken_;
     platform::PlayOptions po;
     po.onComplete = [self, token](int, bool) {
@@ -172,7 +172,7 @@ void Hud::helpStageMeaning() {
 }
 
 void Hud::closeHelpCard() {
-  if (jumpChannel && app_.audio) app_.audio->stop(jumpChannel);
+  if (jumpChannel) app_.audio->stop(jumpChannel);
   jumpChannel = 0;
   ++jumpToken_;
   auto& tweens = app_.runtime.tweens();

@@ -19,7 +19,6 @@ namespace dawnling {
 bool Hud::readToMeInForce() const { return state::readMode.number(app_.files()) == 1; }
 
 void Hud::logModeEvent(const std::string& key, const std::string& value) {
-  if (!app_.services) return;
   app_.services->analytics.logEvent(readToMeInForce() ? "Read to Me" : "Read Myself", {{key, value}});
 }
 
@@ -100,7 +99,7 @@ void Hud::InitSwitchBtn(const std::string& shotName, Callback cleanCb) {
     state::readMode.save(files, mode);
     state::readmyselfHelp.save(files, 0);
     if (cleanCb) cleanCb();
-    if (hud->app_.services) hud->app_.services->analytics.logEvent(eventName, {{"Setting_button_click", choice}});
+    hud->app_.services->analytics.logEvent(eventName, {{"Setting_button_click", choice}});
     const std::string target = "story" + std::to_string(hud->app_.appInfoScreen) + shotName;
     if (hud->app_.stagehand) hud->app_.stagehand->changeScene(target, "fade");
   };

@@ -119,7 +119,7 @@ void ScreenBtnControl::hint() {
 }
 
 bool ScreenBtnControl::thumbnailRelease(int id) {
-  if (app_.audio) app_.audio->stopAll();
+  app_.audio->stopAll();
   if (cb_) {
     Callback cb = cb_;
     cb();

@@ -76,7 +76,6 @@ std::optional<platform::json::Value> WebServicesNoNeed::fetchStories() {
     platform::print("Other stories: no service address is set (service_url); nothing is asked");
     return std::nullopt;
   }
-  if (!app_.net) return std::nullopt;
   platform::HttpReply reply = app_.net->get(url);
   if (!reply.ok) return std::nullopt;
   auto root = platform::json::decode(reply.body);
@@ -139,7 +138,7 @@ bool WebServicesNoNeed::downloadAndShow() {
   downloadsWanted_ = static_cast<int>(wanted.size());
   downloadsDone_ = 0;
   const uint64_t refresh = ++refresh_;
-  if (wanted.empty() || !app_.net) return false;
+  if (wanted.empty()) return false;
   downloading_ = true;
   std::weak_ptr<WebServicesNoNeed> self = weak_from_this();
   for (const auto& [address, name] : wanted) {
@@ -219,7 +218,7 @@ void WebServicesNoNeed::iconTapped(int position) {
   const std::string url = urlTable[position - 1];
   App* app = &app_;
   app_.parentGateController->showPG([app, url] {
-    if (app->native) app->native->openURL(url);
+    app->native->openURL(url);
   });
 }
 
@@ -236,7 +235,7 @@ void WebServicesNoNeed::showIconWhenNonet() {
        },
        .onRelease = [self](platform::Event&, ListItem&) {
          auto s = self.lock();
-         if (s && s->app_.native) s->app_.native->showAlert("Alert", "Check your internet connection.", {"OK"});
+         if (s) s->app_.native->showAlert("Alert", "Check your internet connection.", {"OK"});
          return true;
        },
        .backgroundColor = platform::rgb255(255, 255, 255)});
@@ -261,7 +260,7 @@ void WebServicesNoNeed::cleanAll() {
 bool WebServicesNoNeed::goToLink2(platform::Event& event) {
   auto item = std::dynamic_pointer_cast<ListItem>(event.target);
   if (!item || item->id < 1 || item->id > static_cast<int>(urlTable.size())) return false;
-  if (app_.native) app_.native->openURL(urlTable[item->id - 1]);
+  app_.native->openURL(urlTable[item->id - 1]);
   return true;
 }
 

@@ -206,7 +206,6 @@ void ExitPop::share_to_facebook() {
 }
 
 void ExitPop::signIn() {
-  if (!app_.services) return;
   std::weak_ptr<ExitPop*> self = self_;
   app_.services->facebook.login(app_.appId, {"publish_stream"}, [self](const platform::SocialEvent& e) {
     // An answer that comes after the page has been left finds nothing to show.

@@ -106,7 +106,7 @@ void StoryPage::roundWall(double x, double y, double radius, double friction, do
 }
 
 platform::BodyPtr StoryPage::body(const platform::ObjectPtr& object, const platform::BodyParams& params) {
-  if (!app.physics || !object) return nullptr;
+  if (!object) return nullptr;
   auto b = app.physics->addBody(object, params);
   if (b) bodies_.push_back(b);
   return b;
@@ -116,7 +116,6 @@ void StoryPage::makeBall(const std::shared_ptr<platform::Image>& picture, double
   ball = picture;
   ball->name = "ball";
   ball->user.set<std::string>("myName", "ball");
-  if (!app.physics) return;
   platform::BodyParams p;
   p.type = platform::BodyType::Static;
   p.shapes = {platform::Shape::circle(kBallRadius)};
@@ -161,10 +160,8 @@ void StoryPage::onBallCollision(platform::Event& e) {
 }
 
 void StoryPage::removeBodies() {
-  if (app.physics) {
-    for (auto& b : bodies_)
-      if (b && b->valid()) app.physics->removeBody(b);
-  }
+  for (auto& b : bodies_)
+    if (b && b->valid()) app.physics->removeBody(b);
   bodies_.clear();
   ballBody_.reset();
 }
@@ -249,7 +246,7 @@ platform::TimerPtr StoryPage::packageTimer(double ms, std::function<void()> fn, 
         if (!left_) fn();
       },
       iterations);
-  if (app.pauseAllPackage) app.pauseAllPackage->add(t);
+  app.pauseAllPackage->add(t);
   return keep(t);
 }
 

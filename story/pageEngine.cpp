@@ -49,7 +49,7 @@ PageRecord PageRecord::laterPage(int pageNo) {
 
 StoryPage::StoryPage(App& app, PageRecord record) : SceneModule(app), record_(std::move(record)) {
   // The page's ball and walls need the world running; start-up leaves it paused.
-  if (app.physics) app.physics->start();
+  app.physics->start();
 }
 
 StoryPage::~StoryPage() {
@@ -419,7 +419,7 @@ void StoryPage::showButton(const platform::ObjectPtr& button, bool shown) {
 void StoryPage::narrationEnded() {
   if (left_) return;
   changetextcolor1(static_cast<int>(wordTexts.size()));
-  if (record_.cancelPackageAtEnd && app.pauseAllPackage) app.pauseAllPackage->cancelAll();
+  if (record_.cancelPackageAtEnd) app.pauseAllPackage->cancelAll();
   // The page's own end step runs while the narration still counts as playing, so its sounds stay quiet.
   narrationEndAction();
   isplaying = false;
@@ -494,7 +494,7 @@ void StoryPage::pauseRelease() {
   }
   for (auto& t : heldTweens_)
     if (t && t->live()) app.runtime.tweens().pause(t);
-  if (app.pauseAllPackage) app.pauseAllPackage->pauseAll();
+  app.pauseAllPackage->pauseAll();
 }
 
 void StoryPage::backKey() {
@@ -530,7 +530,7 @@ void StoryPage::playRelease() {
 
 void StoryPage::releaseHeld() {
   isPaused = false;
-  if (app.pauseAllPackage) app.pauseAllPackage->resumeAll();
+  app.pauseAllPackage->resumeAll();
   for (auto& t : heldTweens_)
     if (t && t->live() && t->paused) app.runtime.tweens().resume(t);
 }
@@ -589,7 +589,7 @@ void StoryPage::leave(bool withSheets) {
 
 void StoryPage::cancelAllTimers() {
   if (app.timers) app.timers->cancelAll();
-  if (app.pauseAllPackage) app.pauseAllPackage->cancelAll();
+  app.pauseAllPackage->cancelAll();
   if (collisionListener_) app.runtime.removeEventListener("collision", collisionListener_);
   collisionListener_ = 0;
   cancel(wordTimer);
@@ -609,7 +609,7 @@ void StoryPage::cancelAllTimers() {
 
 void StoryPage::cancelAllTweens() {
   if (app.tm) app.tm->cancelAll();
-  if (app.pauseAllPackage) app.pauseAllPackage->cancelAll();
+  app.pauseAllPackage->cancelAll();
   cancel(trans);
   for (auto& t : heldTweens_) cancel(t);
   heldTweens_.clear();
@@ -619,7 +619,7 @@ void StoryPage::cancelAllTweens() {
 
 void StoryPage::disposeallsounds() {
   removelisteners();
-  if (app.audio) app.audio->stopAll();
+  app.audio->stopAll();
   if (!app.loader) return;
   if (readToMe()) app.loader->unloadAudio(sound(record_.narrationFile));
   for (const auto& s : record_.sounds) app.loader->unloadAudio(sound(s));

@@ -195,7 +195,7 @@ void StoryPage::playaudiowithtext() {
   highlighted_ = 0;
   cancel(wordTimer);
   for (auto& w : wordTexts) w->setFillColor(w->user.get<platform::Color>("initColor", kWhite));
-  if (app.audio) app.audio->stopAll();
+  app.audio->stopAll();
   if (record_.hideControlsAtNarrationStart) {
     showButton(rightArrow, false);
     showButton(leftArrow, false);

@@ -170,7 +170,7 @@ void Story3shot10::showBusHome() {
 }
 
 void Story3shot10::resetScene() {
-  if (a().audio) a().audio->stopAll();
+  a().audio->stopAll();
   if (a().tm) a().tm->cancelAll();
   if (a().timers) a().timers->cancelAll();
   cancel(busFunTimer);

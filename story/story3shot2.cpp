@@ -57,7 +57,6 @@ Story3shot2::~Story3shot2() {
 }
 
 platform::BodyPtr Story3shot2::body(const platform::ObjectPtr& object, const platform::BodyParams& params) {
-  if (!a().physics) return nullptr;
   auto b = a().physics->addBody(object, params);
   if (b) ownBodies_.push_back(b);
   return b;
@@ -77,9 +76,8 @@ std::shared_ptr<platform::RectShape> Story3shot2::pageWall(double x, double y, d
 }
 
 void Story3shot2::removeOwnBodies() {
-  if (a().physics)
-    for (auto& b : ownBodies_)
-      if (b && b->valid()) a().physics->removeBody(b);
+  for (auto& b : ownBodies_)
+    if (b && b->valid()) a().physics->removeBody(b);
   ownBodies_.clear();
   pillowBody.reset();
 }
@@ -187,7 +185,7 @@ std::vector<platform::ObjectPtr> Story3shot2::tipTargets() {
 }
 
 void Story3shot2::resetScene() {
-  if (a().audio) a().audio->stopAll();
+  a().audio->stopAll();
   milaSitting->isVisible = true;
   milaJumping->isVisible = false;
   cancel(yawnTimer);

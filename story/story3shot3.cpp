@@ -146,7 +146,7 @@ void Story3shot3::addActivities() {
 std::vector<platform::ObjectPtr> Story3shot3::tipTargets() { return {ball, faucet, headArea, sheetArea4, brushArea}; }
 
 void Story3shot3::resetScene() {
-  if (a().audio) a().audio->stopAll();
+  a().audio->stopAll();
   water->pause();
   water->isVisible = false;
   pipHeadUp->isVisible = true;

@@ -201,7 +201,7 @@ void Story3shot8::shoesHome() {
 
 void Story3shot8::playRelease() {
   // After the narration this page's Play silences every sound before it gives the activities back.
-  if (!pageLeft() && readToMe() && !isplaying && a().audio) a().audio->stopAll();
+  if (!pageLeft() && readToMe() && !isplaying) a().audio->stopAll();
   StoryPage::playRelease();
 }
 

@@ -130,7 +130,7 @@ bool Magiccolors::thumbTap(int page) {
   app.loader->playAudio(kSelectSound);
   app.utility->setSelectedMC(page, [this] { clean1(); });
   app.timers->add(10, [this] {
-    if (app.audio) app.audio->stopAll();
+    app.audio->stopAll();
     app.mainSoundPlayed = false;
     thumbTaped = false;
     app.stagehand->changeScene("outline", "fade");
@@ -187,7 +187,7 @@ bool Magiccolors::helpClosebackkey() {
 void Magiccolors::clean1() {
   if (app.loader) app.loader->unloadAudio(kSelectSound);
   if (app.timers) app.timers->cancelAll();
-  if (app.pauseAllPackage) app.pauseAllPackage->cancelAll();
+  app.pauseAllPackage->cancelAll();
   for (auto* list : {&thumbs, &finishedThumbs}) {
     for (auto& t : *list) {
       if (t) t->removeSelf();

@@ -37,7 +37,7 @@ Outline::Outline(App& app) : SceneModule(app) {
 Outline::~Outline() {
   detachAccelerometer();
   cancelTimers();
-  if (app.audio && music) app.audio->dispose(music);
+  if (music) app.audio->dispose(music);
 }
 
 GroupPtr Outline::create(const SceneParams&) {
@@ -53,13 +53,11 @@ GroupPtr Outline::create(const SceneParams&) {
   sceneGroup = d.newGroup();
   pictureGroup = d.newGroup(sceneGroup.get());
   completionPopup = d.newGroup();
-  if (app.audio) app.audio->stopAll();
+  app.audio->stopAll();
   app.mainSoundPlayed = false;
 
-  if (app.audio) {
-    if (music) app.audio->dispose(music);
-    music = app.audio->load(app.files().path(kMusic, platform::Dir::Resource));
-  }
+  if (music) app.audio->dispose(music);
+  music = app.audio->load(app.files().path(kMusic, platform::Dir::Resource));
   const int chosen = app.utility->getSelectedMC().value_or(0);
   n = chosen >= 1 && chosen <= kLastPage ? chosen : 1;
   if (n != chosen) platform::print("Magic colors: there is no page " + std::to_string(chosen) + "; showing page 1");
@@ -132,7 +130,7 @@ bool Outline::onAccelerate(platform::Event& event) {
 
 void Outline::complete(bool byShake) {
   sql::exec(app.db, "UPDATE MAGICCOLORS SET STATUS='true' WHERE id = ?", {int64_t{n}}, "marking the page finished");
-  if (app.audio) app.audio->stopAll();
+  app.audio->stopAll();
   cancel(musicTimer);
   cancel(gateTimer);
   stepGateOpen = true;
@@ -181,7 +179,7 @@ void Outline::displaypopupfun() {
 }
 
 void Outline::retryRelease() {
-  if (app.audio) app.audio->stopAll();
+  app.audio->stopAll();
   revealLevel = 1;
   pageComplete = false;
   outlinePicture->alpha = 1;
@@ -204,7 +202,7 @@ void Outline::goToPage(int page) {
 void Outline::playMCsound(double delayMs) {
   cancel(musicTimer);
   musicTimer = app.runtime.timers().performWithDelay(delayMs, [this] {
-    if (!app.audio || !music) return;
+    if (!music) return;
     std::weak_ptr<int> alive = alive_;
     musicChannel_ = app.audio->play(music, {.channel = 1,
                                             .loops = -1,
@@ -214,7 +212,7 @@ void Outline::playMCsound(double delayMs) {
   });
 }
 
-bool Outline::musicPlaying() const { return musicChannel_ != 0 && app.audio && app.audio->isActive(musicChannel_); }
+bool Outline::musicPlaying() const { return musicChannel_ != 0 && app.audio->isActive(musicChannel_); }
 
 void Outline::showShakeHelp() {
   auto& d = app.display();
@@ -292,13 +290,13 @@ void Outline::helpClose() {
 }
 
 void Outline::pauseRelease() {
-  if (app.audio) app.audio->stopAll();
+  app.audio->stopAll();
   cancel(musicTimer);
   if (!pageComplete) detachAccelerometer();
 }
 
 void Outline::playRelease() {
-  if (app.audio) app.audio->stopAll();
+  app.audio->stopAll();
   if (pageComplete) return;
   playMCsound(720);
   attachAccelerometer();
@@ -324,7 +322,7 @@ void Outline::clean1() {
   if (displayingHelp) helpClose();
   // The music would otherwise start after the page has gone.
   cancelTimers();
-  if (app.audio) app.audio->stopAll();
+  app.audio->stopAll();
   if (app.loader) {
     app.loader->unloadAudio(kCompleteSound);
     app.loader->unloadAudio(kButtonSound);
@@ -335,7 +333,7 @@ void Outline::clean() {
   detachAccelerometer();
   cancelTimers();
   // The next scene's own sounds have started by now: only this page's music is stopped.
-  if (app.audio && music) app.audio->dispose(music);
+  if (music) app.audio->dispose(music);
 }
 
 }  // namespace dawnling
