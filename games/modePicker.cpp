@@ -64,8 +64,7 @@ bool GameModePicker::onChoice(int index) {
   if (modeTaken == 0) {
     chosenMode = index + 1;
     showChoice(chosenMode);
-    if (app.services)
-      app.services->analytics.logEvent(design_.analyticsEvent, {{"Level_name", design_.levelNames[index]}});
+    app.services->analytics.logEvent(design_.analyticsEvent, {{"Level_name", design_.levelNames[index]}});
     doFunctionality();
   }
   return true;
