@@ -34,7 +34,7 @@ const auto swallow = [](platform::Event&) { return true; };
 Mygallery::Mygallery(App& app) : SceneModule(app) {}
 
 Mygallery::~Mygallery() {
-  if (deleteAlert_ && app.native) app.native->cancelAlert(deleteAlert_);
+  if (deleteAlert_) app.native->cancelAlert(deleteAlert_);
 }
 
 std::string Mygallery::selectSound() const { return kSelectSound + app.mSndExt; }
@@ -44,15 +44,15 @@ platform::TimerPtr Mygallery::later(double ms, std::function<void()> fn) {
 }
 
 platform::Point Mygallery::cell(int c) const {
-  const double lx = app.utility ? app.utility->lRatioX : 1.25;
-  const double ly = app.utility ? app.utility->lRatioY : 0.83984375;
+  const double lx = app.lRatioX();
+  const double ly = app.lRatioY();
   const int column = (c - 1) % 3, row = (c - 1) / 3;
   return {345 + column * 250 * lx, row * kRowStep + 245 * ly};
 }
 
 void Mygallery::addShelfLine(int c, double itemHeight) {
   if ((c - 1) % 3 != 0) return;
-  const double lx = app.utility ? app.utility->lRatioX : 1.25;
+  const double lx = app.lRatioX();
   const int row = (c - 1) / 3;
   auto line = app.display().newImage("art/magiccolors/UI/self_line.png",
                                      {.parent = verticalScrollView.get(), .x = 520 * lx,
@@ -194,7 +194,7 @@ bool Mygallery::thumbTap(const platform::ObjectPtr& thumb) {
   if (unblockTimer) app.runtime.timers().cancel(unblockTimer);
   thumbTaped = true;
   if (app.loader1) app.loader1->playAudio(selectSound());
-  if (app.audio) app.audio->stopAll();
+  app.audio->stopAll();
   app.mainSoundPlayed = false;
   state::mygallery1.save(app.files(), thumb->user.get<std::string>("TemplateName"));
   pageSelectedMG = thumb->user.get<int>("callerId");
@@ -206,7 +206,7 @@ bool Mygallery::thumbTap(const platform::ObjectPtr& thumb) {
 }
 
 bool Mygallery::badgeTap(const platform::ObjectPtr& badge) {
-  if (!badge || deleteAlertOpen || !app.native) return true;
+  if (!badge || deleteAlertOpen) return true;
   deleteAlertOpen = true;
   const std::string name = badge->user.get<std::string>("TemplateName");
   std::weak_ptr<int> alive = alive_;
@@ -218,7 +218,7 @@ bool Mygallery::badgeTap(const platform::ObjectPtr& badge) {
                                            app.files().remove(name, platform::Dir::Documents);
                                            clean1();
                                            later(150, [this] {
-                                             if (app.audio) app.audio->stopAll();
+                                             app.audio->stopAll();
                                              if (app.hudObj) app.hudObj->playstorebg();
                                              if (app.stagehand) app.stagehand->changeScene("mygallery", "fade");
                                            });
@@ -229,7 +229,7 @@ bool Mygallery::badgeTap(const platform::ObjectPtr& badge) {
 }
 
 void Mygallery::clean1() {
-  if (app.pauseAllPackage) app.pauseAllPackage->cancelAll();
+  app.pauseAllPackage->cancelAll();
   if (app.timers) app.timers->cancelAll();
   if (app.loader1) app.loader1->unloadAudio(selectSound());
   for (auto& t : templates) {
@@ -243,8 +243,8 @@ void Mygallery::openHelp(bool firstVisit) {
   if (helpCard_) return;
   auto& d = app.display();
   const double W = d.contentWidth(), H = d.contentHeight();
-  const double lx = app.utility ? app.utility->lRatioX : 1.25;
-  const double ly = app.utility ? app.utility->lRatioY : 0.83984375;
+  const double lx = app.lRatioX();
+  const double ly = app.lRatioY();
   app.showHelp = true;
   helpBackdrop_ = d.newImage("art/UI/tran.png", {.parent = group.get(), .x = W / 2, .y = H / 2});
   helpBackdrop_->name = "mygallery.helpBackdrop";

@@ -32,7 +32,7 @@ const std::array<std::array<int, 3>, 32> Mygalleryview::kPalette = {{
 Mygalleryview::Mygalleryview(App& app) : SceneModule(app) {}
 
 Mygalleryview::~Mygalleryview() {
-  if (alert_ && app.native) app.native->cancelAlert(alert_);
+  if (alert_) app.native->cancelAlert(alert_);
 }
 
 std::string Mygalleryview::sound(const char* name) const { return name + app.mSndExt; }
@@ -71,7 +71,7 @@ GroupPtr Mygalleryview::create(const SceneParams&) {
   }
 
   // 1.
-  if (app.services) app.services->ads.hide();
+  app.services->ads.hide();
   if (app.hudObj) app.hudObj->Init([this] { clean1(); });
 
   // 2.
@@ -85,7 +85,7 @@ GroupPtr Mygalleryview::create(const SceneParams&) {
   popupgroup->name = "mygalleryview.panel";
 
   // 4.
-  if (app.audio) app.audio->stopAll();
+  app.audio->stopAll();
   app.mainSoundPlayed = false;
   if (app.loader1) {
     app.loader1->loadAudio(sound(kColorSound));
@@ -137,8 +137,8 @@ GroupPtr Mygalleryview::create(const SceneParams&) {
 
   // 12.
   later(1000, [this] {
-    const double lx = app.utility ? app.utility->lRatioX : 1.25;
-    const double ly = app.utility ? app.utility->lRatioY : 0.83984375;
+    const double lx = app.lRatioX();
+    const double ly = app.lRatioY();
     if (!app.ui) return;
     arrow = app.ui->newButton(ButtonParams{.defaultFile = "art/UI/hud_hudbuttons.png",
                                            .onRelease = [this](platform::Event&) { arrowRelease(); },
@@ -315,7 +315,7 @@ void Mygalleryview::clean1() {
   counter.save(files, k);
   const std::string slot = gallery::slotFile(story, k);
   const std::string full = files.path(slot, platform::Dir::Documents);
-  if (app.media && app.media->captureObjectTo(*canvasGroup, full))
+  if (app.media->captureObjectTo(*canvasGroup, full))
     savedSlot = slot;
   else
     platform::print("My Gallery: the artwork could not be saved as " + slot);

@@ -29,11 +29,9 @@ constexpr double kPictureX = 350;
 }  // namespace
 
 void Mygalleryview::openCamera() {
-  if (app.services) app.services->analytics.logEvent("My Gallery", {{"Camera_click", "Yes"}});
-  if (!app.media) return;
+  app.services->analytics.logEvent("My Gallery", {{"Camera_click", "Yes"}});
   if (!app.media->hasCamera()) {
-    if (app.native)
-      alert_ = app.native->showAlert("Dawnling", "This version of device does not support camera.", {"OK"});
+    alert_ = app.native->showAlert("Dawnling", "This version of device does not support camera.", {"OK"});
     return;
   }
   std::weak_ptr<int> visit = alive_;
@@ -47,7 +45,7 @@ void Mygalleryview::openCamera() {
 }
 
 void Mygalleryview::openLibrary() {
-  if (!app.media || !app.media->hasPhotoLibrary()) return;
+  if (!app.media->hasPhotoLibrary()) return;
   std::weak_ptr<int> visit = alive_;
   app.media->selectPhoto([this, visit](std::shared_ptr<platform::Image> picture) {
     if (visit.expired()) {
@@ -116,7 +114,7 @@ void Mygalleryview::dustbin() {
 }
 
 void Mygalleryview::openPanel(int kind, const char* analyticsKey) {
-  if (app.services) app.services->analytics.logEvent("My Gallery", {{analyticsKey, "Yes"}});
+  app.services->analytics.logEvent("My Gallery", {{analyticsKey, "Yes"}});
   boardOut();
   hidestamps();
   if (kind == 1)

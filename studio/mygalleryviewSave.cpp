@@ -15,17 +15,14 @@ namespace dawnling {
 void Mygalleryview::saveRelease() {
   if (!live()) return;
   removeColorListener();
-  const std::string saved = app.media ? app.media->captureObjectToLibrary(*canvasGroup) : "";
+  const std::string saved = app.media->captureObjectToLibrary(*canvasGroup);
   // A picture that did not reach the library is never reported as saved.
   const std::string message = saved.empty() ? "Your Image could not be saved. Please try again." : "Your Image is saved";
   std::weak_ptr<int> visit = alive_;
-  if (app.native)
-    alert_ = app.native->showAlert("Alert", message, {"OK"}, [this, visit](int) {
-      alert_.reset();
-      if (!visit.expired()) applysavelistner();
-    });
-  else
-    applysavelistner();
+  alert_ = app.native->showAlert("Alert", message, {"OK"}, [this, visit](int) {
+    alert_.reset();
+    if (!visit.expired()) applysavelistner();
+  });
   app.display().multitouch = false;
 }
 
@@ -35,8 +32,8 @@ void Mygalleryview::openHelpCard() {
   if (!live() || showingHelpMG) return;
   auto& d = app.display();
   const double W = d.contentWidth(), H = d.contentHeight();
-  const double lx = app.utility ? app.utility->lRatioX : 1.25;
-  const double ly = app.utility ? app.utility->lRatioY : 0.83984375;
+  const double lx = app.lRatioX();
+  const double ly = app.lRatioY();
   showingHelpMG = true;
   if (helpCloseTimer_) app.runtime.timers().cancel(helpCloseTimer_);
   // On the stage itself, above the scene and its control bar; a scene change gathers them into the scene.

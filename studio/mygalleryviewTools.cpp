@@ -116,7 +116,7 @@ void Mygalleryview::doToolTransition1() {
   for (auto& t : boardTweens_) app.runtime.tweens().cancel(t);
   boardTweens_.clear();
   if (listenerAdded && canRemove.value_or(false)) removeColorListener();
-  const double lx = app.utility ? app.utility->lRatioX : 1.25;
+  const double lx = app.lRatioX();
   for (auto& o : boardObjects()) slideTo(o, o == arrow ? 1000 * lx - 5 : kOutX);
   std::weak_ptr<int> visit = alive_;
   for (size_t i = 0; i < swatches.size(); ++i)
