@@ -12,6 +12,7 @@
 #include "core/timerManager.hpp"
 #include "core/transitionManager.hpp"
 #include "core/utility.hpp"
+#include "games/gameStateFiles.hpp"
 #include "platform/audio.hpp"
 #include "platform/files.hpp"
 #include "platform/runtime.hpp"
@@ -50,11 +51,9 @@ GroupPtr Basketballgame::create(const SceneParams&) {
   stopEverything();
   left_ = false;
   auto& files = app.files();
-  // 1 to 3: the mode, the inside-game flag and the best score; a missing (or unreadable) file is written back.
-  const auto mode = statefile::parseWholeNumber(files.loadFile("gameMode.txt"));
-  gameMode = mode && *mode >= 1 && *mode <= 3 ? static_cast<int>(*mode) : 1;
-  if (!mode || gameMode != *mode) files.saveFile("gameMode.txt", std::to_string(gameMode));
-  files.saveFile("insidegame.txt", "1");
+  // 1 to 3: the mode, the inside-game flag and the best score; a missing file is written back.
+  gameMode = gamefiles::takeGameMode(files);
+  files.saveFile(gamefiles::kInsideGame, "1");
   bestScore = files.loadFile("bestScore.txt");
   if (bestScore == "empty") {
     bestScore = std::to_string(layout_.bestScoreDefault);
@@ -79,7 +78,7 @@ GroupPtr Basketballgame::create(const SceneParams&) {
   // 6: the four sounds; the music unless the picker asked for a muted start.
   if (app.loader)
     for (const char* s : {kMusic, kButton, kBall, kModeClear}) app.loader->loadAudio(sound(s));
-  const bool muted = app.utility && app.utility->loadFile1("insidegamesound.txt", 0) == 1;
+  const bool muted = gamefiles::startsMuted(files);
   if (!muted) restartMusic();
   // 7: the back key works from 1000 ms after entry.
   after(1000, [this] { app.animblock = false; });
@@ -209,6 +208,7 @@ void Basketballgame::extraTime() {
   extraBlocker_ = blocker(*sceneGroup, 0.01);
   extraText_ = app.display().newText({.text = "+10", .x = 580, .y = 300, .font = "native.systemFont", .fontSize = 40,
                                       .align = platform::Align::Center, .parent = sceneGroup.get()});
+  extraText_->name = "basketBonus";
   auto& tw = app.runtime.tweens();
   for (double start : {10.0, 210.0}) {
     tw.to(extraText_, {.time = 100, .delay = start, .xScale = 2, .yScale = 2});

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/stagehand.hpp"
+#include "games/basketballgame.hpp"
 #include "games/matchThemUp.hpp"
 #include "platform/display.hpp"
 #include "platform/files.hpp"
@@ -50,7 +51,8 @@ TEST(MissingAssets, EverySceneFindsEveryFileItNames) {
     ASSERT_TRUE(drv.waitForScene("dashboard"));
     drv.app().files().saveFile("read_readmyself.txt", mode);
     std::vector<std::string> names = drv.app().sceneNames();
-    ASSERT_NE(std::find(names.begin(), names.end(), "dashboard"), names.end());
+    for (const char* scene : {"dashboard", "story3shot4", "story3shot5"})
+      ASSERT_NE(std::find(names.begin(), names.end(), scene), names.end()) << scene;
     for (const auto& name : names) {
       if (name == "dashboard") continue;
       SCOPED_TRACE("scene " + name);
@@ -97,5 +99,48 @@ TEST(MissingAssets, TheCardGamesPopUpsAndHelpFindTheirFiles) {
   std::string all;
   for (const auto& m : missing) all += "\n  " + m;
   EXPECT_TRUE(missing.empty()) << "files the card game names but the resource folder lacks:" << all;
+  EXPECT_FALSE(drv.printed("Handling the unhandled error"));
+}
+
+// The basketball scenes beyond their first screen: the first-play hint, a goal and its spoken count, the help
+// picture, a round's result panel in each mode with its buttons, and the pop-ups of the first scene's hard round.
+TEST(MissingAssets, BasketballScenesFindEveryFileOfTheirRounds) {
+  AppDriverOptions o;
+  o.stand_in_dashboard = false;
+  AppDriver drv(o);
+  ASSERT_TRUE(drv.waitForScene("dashboard"));
+  for (const char* scene : {"basketballgame", "varivozad"}) {
+    for (int mode = 1; mode <= 3; ++mode) {
+      SCOPED_TRACE(std::string(scene) + " mode " + std::to_string(mode));
+      drv.app().files().saveFile("gameMode.txt", std::to_string(mode));
+      drv.app().files().saveFile("varivozadhelpshow.txt", "0");
+      drv.app().files().saveFile("insidegamesound.txt", "0");
+      drv.app().stagehand->changeScene(scene, "fade");
+      ASSERT_TRUE(drv.waitForScene(scene, 3000));
+      auto* g = drv.app().stagehand->loaded<dawnling::Basketballgame>(scene);
+      ASSERT_NE(g, nullptr);
+      drv.wait(1500);
+      g->ball->x = g->rects[5]->x + 31;
+      g->ball->y = g->rects[5]->y - 70;
+      g->throwBall(0, 0);
+      drv.wait(1500);
+      g->helpButtonRelease();
+      drv.wait(200);
+      g->hideHelp();
+      for (int i = 0; i < 30 && g->ballState() != dawnling::Basketballgame::BallState::Ready; ++i) drv.wait(100);
+      drv.tap(900, 600);
+      drv.wait(68000);
+      EXPECT_FALSE(g->clockWaiting);
+      EXPECT_GT(g->goalCount, 0) << "a goal, with its count";
+      drv.shot(std::string("visit-") + scene + "-end-" + std::to_string(mode) + ".png");
+      dismissAlerts(drv);
+      drv.app().stagehand->changeScene("dashboard", "fade");
+      for (int i = 0; i < 30 && drv.scene() != "dashboard"; ++i) drv.wait(100);
+    }
+  }
+  const auto& missing = drv.app().display().missingFiles();
+  std::string all;
+  for (const auto& m : missing) all += "\n  " + m;
+  EXPECT_TRUE(missing.empty()) << "files the basketball rounds name but the resource folder lacks:" << all;
   EXPECT_FALSE(drv.printed("Handling the unhandled error"));
 }

@@ -11,21 +11,9 @@
 namespace dawnling::test {
 namespace {
 
-using Ball = Basketballgame::BallState;
-
-// Steps frame by frame until `done` holds, at most `ms`; true when it did.
-template <class Pred>
-bool waitUntil(GameRun& run, Pred done, double ms) {
-  for (double t = 0; t < ms; t += 1000.0 / 60) {
-    if (done()) return true;
-    run.rt().step();
-  }
-  return done();
-}
-
 // Lets the ball fall into the hoop along the goal body, as a throw with no force.
 void dropOnGoal(GameRun& run, Basketballgame& g) {
-  ASSERT_TRUE(waitUntil(run, [&] { return g.ballState() == Ball::Ready; }, 3000));
+  ASSERT_TRUE(run.until([&] { return g.ballState() == Ball::Ready; }, 3000));
   g.ball->x = 110;
   g.ball->y = 150;
   g.throwBall(0, 0);
@@ -56,7 +44,7 @@ TEST(BasketballPlay, AFixedDragScoresOneGoalWithItsCountAndTheNetsSwish) {
   EXPECT_FALSE(g->clockWaiting) << "the first touch starts the clock";
   EXPECT_EQ(g->goalState, 0);
   EXPECT_EQ(g->ballState(), Ball::InFlight);
-  ASSERT_TRUE(waitUntil(run, [&] { return g->goalCount > 0; }, 3000)) << "the throw reaches the hoop";
+  ASSERT_TRUE(run.until([&] { return g->goalCount > 0; }, 3000)) << "the throw reaches the hoop";
   const std::string count = "audio/games/basketball/1.ogg";
   EXPECT_EQ(g->net->sequence(), "anim");
   EXPECT_TRUE(g->net->isPlaying());
@@ -64,7 +52,7 @@ TEST(BasketballPlay, AFixedDragScoresOneGoalWithItsCountAndTheNetsSwish) {
   ASSERT_TRUE(run.app().loader->audioExists(count));
   EXPECT_TRUE(run.app().audio->isActive(run.app().loader->channelOf(count))) << "the count is heard";
   // The ball lands, comes back at a new place of the easy range and the count is let go.
-  ASSERT_TRUE(waitUntil(run, [&] { return g->ballState() == Ball::Ready; }, 4000));
+  ASSERT_TRUE(run.until([&] { return g->ballState() == Ball::Ready; }, 4000));
   EXPECT_EQ(g->goalCount, 1) << "one throw, one goal";
   EXPECT_EQ(g->net->sequence(), "normal");
   EXPECT_GE(g->ball->x, 500);
@@ -81,11 +69,11 @@ TEST(BasketballPlay, ABallDroppedOnTheGoalBodyCountsOncePerThrow) {
   ASSERT_NE(g, nullptr);
   run.at(1500);
   dropOnGoal(run, *g);
-  ASSERT_TRUE(waitUntil(run, [&] { return g->ballState() == Ball::Landed; }, 4000));
+  ASSERT_TRUE(run.until([&] { return g->ballState() == Ball::Landed; }, 4000));
   EXPECT_EQ(g->goalCount, 1);
   EXPECT_FALSE(run.app().loader->audioExists("audio/games/basketball/1.ogg")) << "no count while muted";
   dropOnGoal(run, *g);
-  ASSERT_TRUE(waitUntil(run, [&] { return g->ballState() == Ball::Landed; }, 4000));
+  ASSERT_TRUE(run.until([&] { return g->ballState() == Ball::Landed; }, 4000));
   EXPECT_EQ(g->goalCount, 2);
 }
 
@@ -146,9 +134,9 @@ TEST(BasketballRounds, ARoundEndsWithItsResultAndKeepsTheBestScore) {
     const double started = run.rt().now();
     for (int i = 0; i < c.goals; ++i) {
       dropOnGoal(run, *g);
-      ASSERT_TRUE(waitUntil(run, [&] { return g->goalCount == i + 1; }, 4000));
+      ASSERT_TRUE(run.until([&] { return g->goalCount == i + 1; }, 4000));
     }
-    ASSERT_TRUE(waitUntil(run, [&] { return g->resultShowing; }, 62000));
+    ASSERT_TRUE(run.until([&] { return g->resultShowing; }, 62000));
     EXPECT_NEAR(run.rt().now() - started, 61000, 40) << "61 ticks after the first touch";
     EXPECT_EQ(g->timeText->text(), "Time: 0");
     EXPECT_EQ(resultPicture(*g), c.picture);

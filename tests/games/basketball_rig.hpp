@@ -18,6 +18,8 @@
 
 namespace dawnling::test {
 
+using Ball = Basketballgame::BallState;
+
 struct GameStart {
   int mode = 1;
   bool firstGame = false;   // "varivozadhelpshow.txt" reads 0: the first-play hint shows
@@ -73,6 +75,15 @@ class GameRun {
   }
   // Taps the centre of the first object so named.
   bool tap(const std::string& name) { return d_.tap(name); }
+  // Steps frame by frame until `done` holds, at most `ms`; true when it did.
+  template <class Pred>
+  bool until(Pred done, double ms) {
+    for (double t = 0; t < ms; t += 1000.0 / 60) {
+      if (done()) return true;
+      rt().step();
+    }
+    return done();
+  }
 
  private:
   std::shared_ptr<SceneLog> log_;

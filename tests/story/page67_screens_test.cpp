@@ -23,14 +23,22 @@ TEST(Page6Screens, ZoomedInZoomedOutAndReadMyself) {
     ASSERT_NE(p, nullptr);
     run.at(1500);
     ASSERT_TRUE(run.driver().shot("story3shot6-read-myself.png"));
-    run.tapOn(p->closedWardrobeZone);
+    run.tapOn(p->textArrow);  // the panel up, as a child does to reach what lies beneath it
+    run.driver().wait(600);
+    // The drawers first: the open wardrobe's zone lies over them.
+    run.tapOn(p->smallDrawers[1]);
     run.tapOn(p->curtainZone);
     run.tapOn(p->leftUpDoor);
-    run.tapOn(p->smallDrawers[1]);
     run.tapOn(p->ball);
+    run.tapOn(p->closedWardrobeZone);
     run.driver().wait(1200);
     ASSERT_TRUE(run.driver().shot("story3shot6-read-myself-open.png"));
   }
+  // The open wardrobe shows its yellow strip on the rail.
+  const auto strip = meanColour(screenFile("story3shot6-read-myself-open.png"), 164, 260, 10, 40);
+  EXPECT_GT(strip.r, 200);
+  EXPECT_GT(strip.g, 170);
+  EXPECT_LT(strip.b, 140);
 }
 
 TEST(Page7Screens, ZoomedInZoomedOutAndReadMyself) {
@@ -49,12 +57,19 @@ TEST(Page7Screens, ZoomedInZoomedOutAndReadMyself) {
     ASSERT_NE(p, nullptr);
     run.at(1500);
     ASSERT_TRUE(run.driver().shot("story3shot7-read-myself.png"));
-    run.tapOn(p->blind);
+    run.tapOn(p->textArrow);
+    run.driver().wait(600);
+    const auto b = p->blind->contentBounds();
+    run.tapAt((b.xMin + b.xMax) / 2, b.yMax - 30);
     run.tapOn(p->teddy);
     run.tapAt(p->girlZone->x, p->girlZone->y);
     run.driver().wait(300);
     ASSERT_TRUE(run.driver().shot("story3shot7-read-myself-busy.png"));
   }
+  // Zoomed in, the middle of the screen is Mila; zoomed out, the same spot is the wall of the room.
+  const auto in = meanColour(screenFile("story3shot7-zoomed-in.png"), 960, 330, 40, 40);
+  const auto out = meanColour(screenFile("story3shot7-zoomed-out.png"), 960, 330, 40, 40);
+  EXPECT_LT(in.b, out.b - 30);
 }
 
 }  // namespace

@@ -108,6 +108,25 @@ TEST(Page9ReadToMe, TheTurnForwardLeadsToTheLastPage) {
   }
 }
 
+TEST(Page9ReadToMe, AfterTheNarrationMilaAndTheCloudsAnswerWithTheirSounds) {
+  StoryRun run;
+  auto* p = run.enter<Story3shot9>(9, 1, 1);
+  ASSERT_NE(p, nullptr);
+  run.at(endButtons() + 700);  // the text panel has slid up
+  ASSERT_TRUE(p->activitiesOn());
+  const int state = p->milaState();
+  run.tapOn(p->milaRect);
+  EXPECT_TRUE(run.playing(ogg(Story3shot9::kMilaBye)));
+  EXPECT_EQ(p->milaCatHand->isVisible, state == 1);
+  auto cloud = p->clouds[3];
+  run.tapOn(cloud);
+  EXPECT_TRUE(run.playing(ogg(Story3shot9::kCloud)));
+  run.driver().wait(2500);
+  EXPECT_GT(cloud->x, 1037.5 + 100) << "cloud 4 drifts to the right";
+  run.driver().wait(2600);
+  EXPECT_DOUBLE_EQ(cloud->x, 1050);
+}
+
 // Page 9 in Read Myself past the fade.
 class Page9ReadMyself : public ::testing::Test {
  protected:
