@@ -3,8 +3,10 @@
 
 #include "core/app.hpp"
 #include "studio/avatar.hpp"
+#include "studio/avatarVideo.hpp"
 #include "studio/magiccolors.hpp"
 #include "studio/outline.hpp"
+#include "studio/recording.hpp"
 
 namespace dawnling {
 
@@ -12,6 +14,8 @@ void installStudio(App& app) {
   app.registerScene<Magiccolors>("magiccolors");
   app.registerScene<Outline>("outline");
   app.registerScene<Avatar>("avatar");
+  app.registerScene<Recording>("recording");
+  app.registerScene<AvatarVideo>("avatarVideo");
 }
 
 }  // namespace dawnling
