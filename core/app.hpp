@@ -107,7 +107,7 @@ class App {
   int PageNumber = -1;
   std::string appId;   // social-network application id (a setting)
   std::string apiKey;  // social-network API key (a setting)
-  std::string isFirstTime;  // what "jingleSound.txt" held at launch
+  std::string isFirstTime;  // what state::jingleSound held at launch
   CollisionFilter CF1{2, 3};
   CollisionFilter CF2{4, 5};
   CollisionFilter CF3{6, 7};
@@ -169,9 +169,6 @@ class App {
   // Null when the name is not in the catalogue.
   std::unique_ptr<SceneModule> makeScene(const std::string& name);
   std::vector<std::string> sceneNames() const;
-
-  // Registers every scene and hook of the app's areas (each area adds its own install call here).
-  void installModules();
 
   // Runs stage 1 of the start-up (stages 2 and 3 follow on the runtime clock).
   void start();

@@ -9,6 +9,7 @@
 #include "core/database.hpp"
 #include "core/loader.hpp"
 #include "core/stagehand.hpp"
+#include "core/stateFiles.hpp"
 #include "core/utility.hpp"
 #include "platform/files.hpp"
 #include "platform/runtime.hpp"
@@ -53,11 +54,8 @@ std::string Utility::ExtractAlphabets(const std::string& text) {
 
 int Utility::storyNumber() {
   auto& files = app_.files();
-  std::string text = files.loadFile("appInfoScreen.txt");
-  if (text == "empty") {
-    files.saveFile("appInfoScreen.txt", "1");
-    return 1;
-  }
+  if (state::appInfoScreen.saveIfMissing(files, "1")) return 1;
+  const std::string text = state::appInfoScreen.text(files);
   auto n = statefile::parseWholeNumber(text);
   if (n && *n >= 0 && *n < 1000) return static_cast<int>(*n);
   platform::print("State file \"appInfoScreen.txt\" holds \"" + text.substr(0, 40) +
@@ -181,10 +179,10 @@ void Utility::endOfWordRecording(const std::string& file, std::weak_ptr<platform
   if (auto w = word.lock()) w->setFillColor(rest);
   tintedWord_.reset();
   const std::string scene = app_.stagehand ? app_.stagehand->getCurrScene() : "";
-  if (scene == "story3shot1" && !canPlay) {
-    later(50, [this] {
-      if (loadFile1("showTutS1.txt", 0) != 0 || !app_.stagehand) return;
-      if (auto* page = app_.stagehand->loaded<Story3shot1Link>("story3shot1")) page->myTipRelease();
+  if (!canPlay && !scene.empty()) {
+    later(50, [this, scene] {
+      if (!app_.stagehand) return;
+      if (auto* page = app_.stagehand->module(scene)) page->wordPlayed();
     });
   }
   canPlay = true;

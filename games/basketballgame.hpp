@@ -1,7 +1,7 @@
 // The basketball game "basketballgame": drag on the court to aim (a dotted curve shows the throw), let go to
 // throw the ball at the hoop, and score as many goals as you can in a 60-second round whose clock starts at the
 // first touch. In hard mode the hoop rides up and down. A result panel shows the score and the best score
-// ("bestScore.txt") and leads to the same mode, the next mode or the mode picker. The first game ever shows a
+// (state::bestScore) and leads to the same mode, the next mode or the mode picker. The first game ever shows a
 // gliding hand; the control bar holds the sound switch and the help picture; the game has its own pause, play
 // and replay buttons.
 //
@@ -19,7 +19,6 @@
 
 #include "core/scene_module.hpp"
 #include "core/ui.hpp"
-#include "core/utility_hooks.hpp"
 #include "games/basketballLayout.hpp"
 #include "platform/display.hpp"
 #include "platform/event.hpp"
@@ -29,7 +28,7 @@
 
 namespace dawnling {
 
-class Basketballgame : public SceneModule, public BasketballgameLink {
+class Basketballgame : public SceneModule {
  public:
   explicit Basketballgame(App& app);
   ~Basketballgame() override;
@@ -40,6 +39,8 @@ class Basketballgame : public SceneModule, public BasketballgameLink {
   void clean1() override;
   void pauseRelease() override;
   void playRelease() override;
+  // Removes the first-play hint, else hides the help picture, else tidies up and goes to "basketGameLevel".
+  void backKey() override;
 
   // --- Rounds, clock, result panel ---
   void reset();
@@ -54,8 +55,10 @@ class Basketballgame : public SceneModule, public BasketballgameLink {
   // --- Help picture, first-play hint, sound switch ---
   void helpButtonRelease();
   void showHelpPopUp();
-  void hideHelp() override;
-  void removeAnimatedHelp() override;
+  void hideHelp();
+  void removeAnimatedHelp();
+  bool inGameHelp = false;   // the first-play throw hint runs
+  bool showingHelp = false;  // the help picture is shown
   void soundOffRelease();
   void soundOnRelease();
 
@@ -117,7 +120,7 @@ class Basketballgame : public SceneModule, public BasketballgameLink {
   virtual void addPanelExtras(platform::Group&) {}
   // The next-mode button's removal of the panel: 1000 ms later by default.
   virtual void removePanelAfterNextMode(const platform::GroupPtr& panel);
-  // The end of each round start: by default the weekly award's extra time ("extraTimeForGame.txt").
+  // The end of each round start: by default the weekly award's extra time (state::extraTimeForGame).
   virtual void roundStarting() { extraTime(); }
 
   void removePanel(const platform::GroupPtr& panel);

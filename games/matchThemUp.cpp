@@ -1,5 +1,6 @@
 // The memory card game: entry, the deal, the cards' taps and matches, the level's end and the sound switch.
 // The pop-ups and the help are in matchThemUpPopups.cpp.
+#include "core/stateFiles.hpp"
 #include "games/matchThemUp.hpp"
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include "core/database.hpp"
 #include "core/loader.hpp"
 #include "core/ui.hpp"
+#include "core/stagehand.hpp"
 #include "core/utility.hpp"
 #include "games/gameStateFiles.hpp"
 #include "platform/audio.hpp"
@@ -31,8 +33,15 @@ constexpr platform::Point kFlightEnd{280, 520};  // raw: into the open tiffin bo
 bool contains(const std::vector<int>& v, int x) { return std::find(v.begin(), v.end(), x) != v.end(); }
 }  // namespace
 
-MatchThemUp::MatchThemUp(App& app) : SceneModule(app), tasks_(std::make_unique<platform::TaskGroup>(app.runtime)) {
-  hasClean1 = true;
+MatchThemUp::MatchThemUp(App& app) : SceneModule(app), tasks_(std::make_unique<platform::TaskGroup>(app.runtime)) {}
+
+void MatchThemUp::backKey() {
+  if (showingInGameHelp) {
+    hideHelp();
+  } else {
+    clean1();
+    app.stagehand->changeScene("matchThemUpLevel", "fade");
+  }
 }
 
 MatchThemUp::~MatchThemUp() { cancelTasks(); }
@@ -77,7 +86,7 @@ GroupPtr MatchThemUp::create(const SceneParams&) {
   auto& d = app.display();
   cancelTasks();
   lGameMode = gamefiles::takeGameMode(files);
-  files.saveFile(gamefiles::kInsideGame, "1");
+  state::insidegame.save(files, 1);
 
   group_ = d.newGroup();
   cardGroup = std::make_shared<platform::Group>();
@@ -137,8 +146,8 @@ GroupPtr MatchThemUp::create(const SceneParams&) {
   group_->insert(cardGroup);
   group_->insert(backCardGroup);
 
-  if (statefile::loadWholeNumber(files, "helpshow.txt", 0) == 0) {
-    files.saveFile("helpshow.txt", "1");
+  if (!state::helpshow.flag(files)) {
+    state::helpshow.save(files, 1);
     after(500, [this] { showInGameHelp(); });
   }
 

@@ -1,6 +1,6 @@
 // The one design of the two game mode pickers: three choices (easy on the left, medium in the centre, hard on
 // the right) over the picker background, the control bar with Home alone, the select sound, and the road into
-// the game: the first touch on a choice writes "gameMode.txt" and 690 ms later the game is entered with "fade".
+// the game: the first touch on a choice writes state::gameMode and 690 ms later the game is entered with "fade".
 // Each picker says how its choices look and what a choice shows; everything else lives here.
 #pragma once
 
@@ -34,6 +34,8 @@ class GameModePicker : public SceneModule {
   // Cancels every timer of the registry (a pending way into the game with them) and unloads the select sound.
   void clean1() override;
   void clean() override;
+  // Goes home without the picker's own tidy-up.
+  void backKey() override;
 
   static constexpr const char* kBackground = "art/games/matchThemUp/gameModeBg.png";
   static constexpr const char* kSelectSound = "audio/games/basketball/game_GameSelect.ogg";

@@ -1,5 +1,6 @@
 // The story page's life: entry in both reading modes, the intro zoom, the control bar, the end of the narration
 // with auto-swipe, page turns by arrow and swipe, pause, play, Retry, tips and every way out.
+#include "core/stateFiles.hpp"
 #include "story/pageEngine.hpp"
 
 #include <cmath>
@@ -46,9 +47,6 @@ PageRecord PageRecord::laterPage(int pageNo) {
 }
 
 StoryPage::StoryPage(App& app, PageRecord record) : SceneModule(app), record_(std::move(record)) {
-  hasClean1 = true;
-  hasPauseRelease = true;
-  hasPlayRelease = true;
   // The page's ball and walls need the world running; start-up leaves it paused.
   if (app.physics) app.physics->start();
 }
@@ -104,7 +102,7 @@ GroupPtr StoryPage::create(const SceneParams&) {
     sceneryGroup->insert(extraGroup);
   }
   auto& files = app.files();
-  readMode = statefile::parseNumber(files.loadFile("read_readmyself.txt")).value_or(2) == 1 ? 1 : 2;
+  readMode = state::readMode.number(files) == 1 ? 1 : 2;
 
   // 2. Page 1 lets the back key work again once the page has settled.
   if (record_.animblockReleaseDelay) {
@@ -172,7 +170,7 @@ GroupPtr StoryPage::create(const SceneParams&) {
   // 13.
   enableswipe();
   // 14.
-  if (record_.writesWhichShot) files.saveFile("whichshot.txt", "1");
+  if (record_.writesWhichShot) state::whichshot.save(files, 1);
   // 15.
   wireControlBar();
   if (record_.tipsPulse) startTipsPulse();
@@ -354,15 +352,14 @@ void StoryPage::wireControlBar() {
   bool tipsFromStart = false;
   if (!readToMe()) {
     auto& files = app.files();
-    const auto number = [&files](const std::string& name) { return statefile::loadNumber(files, name, 0); };
     switch (record_.readMyselfHelp) {
       case PageRecord::ReadMyselfHelp::WordHand:
-        files.saveFile("readmyselfHelp.txt", "1");
-        if (number("showTutS.txt") == 1) {
+        state::readmyselfHelp.save(files, 1);
+        if (state::showTutS.number(files) == 1) {
           tipsFromStart = true;
         } else {
-          files.saveFile("showTutS.txt", "1");
-          files.saveFile("rmhelp1.txt", "1");
+          state::showTutS.save(files, 1);
+          state::rmhelp1.save(files, 1);
           readMyselfHelpTimer_ = pageTimer(500, [this] {
             const size_t k = static_cast<size_t>(record_.readMyselfHelpWord);
             if (!hud() || k < 1 || k > wordTexts.size()) return;
@@ -373,8 +370,8 @@ void StoryPage::wireControlBar() {
         }
         break;
       case PageRecord::ReadMyselfHelp::LongTapHint:
-        if (number("showTutShot2.txt") == 0) {
-          files.saveFile("showTutShot2.txt", "1");
+        if (!state::showTutShot2.flag(files)) {
+          state::showTutShot2.save(files, 1);
           readMyselfHelpTimer_ = pageTimer(500, [this] {
             const size_t k = static_cast<size_t>(record_.readMyselfHelpWord);
             if (hud() && k >= 1 && k <= wordTexts.size()) hud()->showHelpOfWordForLongTap(wordTexts[k - 1]);
@@ -384,8 +381,8 @@ void StoryPage::wireControlBar() {
       case PageRecord::ReadMyselfHelp::None:
         break;
       case PageRecord::ReadMyselfHelp::Automatic:
-        if (number("readmyselfHelp.txt") == 0) {
-          files.saveFile("readmyselfHelp.txt", "1");
+        if (!state::readmyselfHelp.flag(files)) {
+          state::readmyselfHelp.save(files, 1);
           readMyselfHelpTimer_ = pageTimer(500, [this] {
             if (!hud()) return;
             hud()->showHelpAutomatically(forBar([this] { pauseRelease(); }), forBar([this] { playRelease(); }));
@@ -433,8 +430,7 @@ void StoryPage::narrationEnded() {
 
 void StoryPage::endButtons() {
   if (left_) return;
-  const auto value = statefile::parseNumber(app.files().loadFile("autoswipe.txt"));
-  const bool autoSwipeOn = record_.autoSwipeDelay && value.value_or(2) == 2;
+  const bool autoSwipeOn = record_.autoSwipeDelay && state::autoswipe.number(app.files()) == 2;
   // A Pause in the end delay would leave the page held with neither Pause nor Play to undo it: the end of the
   // narration lets it go.
   if (isPaused) releaseHeld();
@@ -498,6 +494,10 @@ void StoryPage::pauseRelease() {
   for (auto& t : heldTweens_)
     if (t && t->live()) app.runtime.tweens().pause(t);
   if (app.pauseAllPackage) app.pauseAllPackage->pauseAll();
+}
+
+void StoryPage::backKey() {
+  if (app.utility) app.utility->leavePage(this);
 }
 
 void StoryPage::playRelease() {

@@ -54,7 +54,7 @@ struct PageRecord {
   // --- Page turns ---
   bool hasLeftArrow = false;             // a leftArrow and the backward swipe (pages 2 to 10)
   bool prizeOnForwardSwipe = true;       // the forward swipe calls database.updatePrizeValue (pages 1 to 3)
-  bool writesWhichShot = true;           // entry writes "whichshot.txt" = 1 (pages 1 to 3 and 10)
+  bool writesWhichShot = true;           // entry writes state::whichshot = 1 (pages 1 to 3 and 10)
   // Pages 2 to 10 hide both arrows and the Tips button when their narration starts.
   bool hideControlsAtNarrationStart = false;
 
@@ -77,7 +77,7 @@ struct PageRecord {
   // --- Page 1's own steps ---
   std::optional<double> animblockReleaseDelay;  // ms after entry at which the app-wide animblock goes false
   // Read Myself, the text panel's arrow: showing the panel hides the tips hands; hiding it removes the word-help
-  // hand and, the first time ("showTutS1.txt"), lays the first-visit tips.
+  // hand and, the first time (state::showTutS1), lays the first-visit tips.
   bool textArrowTutorial = false;
 
   // The record of pages 4 to 9 before the page's own values: its scene, folder and narration by number, the left

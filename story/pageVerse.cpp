@@ -6,6 +6,7 @@
 #include "core/app.hpp"
 #include "core/database.hpp"
 #include "core/loader.hpp"
+#include "core/stateFiles.hpp"
 #include "core/utility.hpp"
 #include "platform/audio.hpp"
 #include "platform/files.hpp"
@@ -149,9 +150,9 @@ bool StoryPage::textArrowTap(platform::Event&) {
     if (page1ReadMyself) {
       pageTimer(50, [this] {
         if (hud()) hud()->removeHelpForWord();
-        if (statefile::loadNumber(app.files(), "showTutS1.txt", 0) == 0) {
-          app.files().saveFile("showTutS1.txt", "1");
-          if (auto* link = dynamic_cast<Story3shot1Link*>(this)) link->myTipRelease();
+        if (!state::showTutS1.flag(app.files())) {
+          state::showTutS1.save(app.files(), 1);
+          myTipRelease();
         }
       });
     }

@@ -1,5 +1,6 @@
 // Page 1, "story3shot1": its record, its 37 objects of the night bedroom, the night-to-day timeline, the bird and
 // the touch activities.
+#include "core/stateFiles.hpp"
 #include "story/story3shot1.hpp"
 
 #include <cmath>
@@ -277,9 +278,9 @@ void Story3shot1::wordHook(int k) {
 
 void Story3shot1::beforeEndButtons(bool autoSwipeOff) {
   auto& files = a().files();
-  if (autoSwipeOff && statefile::loadNumber(files, "showTutRtm.txt", 0) == 0) {
+  if (autoSwipeOff && !state::showTutRtm.flag(files)) {
     TipRelease();
-    files.saveFile("showTutRtm.txt", "1");
+    state::showTutRtm.save(files, 1);
   }
 }
 
@@ -288,13 +289,17 @@ void Story3shot1::TipRelease() {
   if (!pageLeft() && textGroup) textGroup->toFront();
 }
 
+void Story3shot1::wordPlayed() {
+  if (!state::showTutS1.flag(a().files())) myTipRelease();
+}
+
 void Story3shot1::myTipRelease() {
   if (pageLeft() || !a().shot1Tip) return;
   a().shot1Tip = false;
   Hud* bar = a().hudObj.get();
   if (bar) bar->InitTip(tipTargets());
   slideText(1);
-  a().files().saveFile("showTutS1.txt", "1");
+  state::showTutS1.save(a().files(), 1);
   if (bar) {
     showButton(bar->GetTipsHandBtn(), false);
     showButton(bar->GetTipsBtn(), true);

@@ -1,5 +1,6 @@
 // Page 2, "story3shot2": its record, the bedroom's 26 objects with the ball's room and the pillow's shaft, the
 // seven touch activities and the word hooks.
+#include "core/stateFiles.hpp"
 #include "story/story3shot2.hpp"
 
 #include "core/app.hpp"
@@ -95,7 +96,7 @@ void Story3shot2::removeOwnBodies() {
 void Story3shot2::buildScenery() {
   auto& display = a().display();
   auto& files = a().files();
-  if (files.loadFile("downloaded.txt") == "empty") files.saveFile("downloaded.txt", "0");
+  state::downloaded.saveIfMissing(files, "0");
   rocker.rocking = false;
   rocker.steps.clear();
   yawnTimer.reset();

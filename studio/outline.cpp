@@ -7,6 +7,7 @@
 #include "core/database_db.hpp"
 #include "core/loader.hpp"
 #include "core/stagehand.hpp"
+#include "core/stateFiles.hpp"
 #include "core/ui.hpp"
 #include "core/utility.hpp"
 #include "platform/display.hpp"
@@ -31,9 +32,6 @@ std::shared_ptr<platform::RectShape> blackout(platform::Display& d, platform::Gr
 }  // namespace
 
 Outline::Outline(App& app) : SceneModule(app) {
-  hasClean1 = true;
-  hasPauseRelease = true;
-  hasPlayRelease = true;
 }
 
 Outline::~Outline() {
@@ -92,8 +90,8 @@ GroupPtr Outline::create(const SceneParams&) {
   attachAccelerometer();
   if (app.hudObj) app.hudObj->Init([this] { clean1(); });
 
-  if (app.utility->loadFile1("mchelpshake.txt", 0) == 0) {
-    app.files().saveFile("mchelpshake.txt", "1");
+  if (!state::mchelpshake.flag(app.files())) {
+    state::mchelpshake.save(app.files(), 1);
     startHelpTimer = app.runtime.timers().performWithDelay(10, [this] { showShakeHelp(); });
   }
   playMCsound(40);
@@ -267,6 +265,15 @@ void Outline::helpLoop() {
     if (helpSprite) helpSprite->isVisible = false;
   });
   HelpAnimTime1 = app.runtime.timers().performWithDelay(2750, [this] { helpLoop(); });
+}
+
+void Outline::backKey() {
+  if (displayingHelp) {
+    helpClose();
+  } else {
+    clean1();
+    app.stagehand->changeScene("magiccolors", "fade");
+  }
 }
 
 void Outline::helpClose() {
