@@ -56,4 +56,14 @@ void AvatarVideo::stopAll() {
 
 void AvatarVideo::clean() { stopAll(); }
 
+void AvatarVideo::backKey() { app.utility->leaveToHome("avatarVideo"); }
+
+void AvatarVideo::applicationSuspend() {
+  if (avatartimer) app.runtime.timers().pause(avatartimer);
+}
+
+void AvatarVideo::applicationResume() {
+  if (avatartimer) app.runtime.timers().resume(avatartimer);
+}
+
 }  // namespace dawnling

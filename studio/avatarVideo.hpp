@@ -5,13 +5,12 @@
 #pragma once
 
 #include "core/scene_module.hpp"
-#include "core/utility_hooks.hpp"
 #include "platform/display.hpp"
 #include "platform/timer.hpp"
 
 namespace dawnling {
 
-class AvatarVideo : public SceneModule, public AvatarVideoLink {
+class AvatarVideo : public SceneModule {
  public:
   static constexpr double kTimerMs = 2000;
   static constexpr double kVideoDelayMs = 200;
@@ -24,7 +23,13 @@ class AvatarVideo : public SceneModule, public AvatarVideoLink {
   // Runs when the video has ended: the background, the timer cancelled, the other-stories pop-up.
   void callBackFun();
   void clean() override;
+  // Ignored while animblock is set (from entry until 1250 ms after the video's end); then home.
+  void backKey() override;
+  // The system's suspend and resume hold the timer and let it run on.
+  void applicationSuspend() override;
+  void applicationResume() override;
 
+  platform::TimerPtr avatartimer;  // the 2000 ms timer; none before entry and after the video's end
   GroupPtr group;
   bool videoEnded = false;
 

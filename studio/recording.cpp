@@ -8,6 +8,8 @@
 
 #include "core/app.hpp"
 #include "core/loader.hpp"
+#include "core/stagehand.hpp"
+#include "core/stateFiles.hpp"
 #include "core/timerManager.hpp"
 #include "core/transitionManager.hpp"
 #include "core/ui.hpp"
@@ -47,7 +49,7 @@ bool swallow(platform::Event&) { return true; }
 
 }  // namespace
 
-Recording::Recording(App& app) : SceneModule(app) { hasClean1 = true; }
+Recording::Recording(App& app) : SceneModule(app) {}
 
 Recording::~Recording() { stopEverything(); }
 
@@ -88,7 +90,7 @@ GroupPtr Recording::create(const SceneParams&) {
 
   later(2000, [this] { app.animblock = false; });
   d.multitouch = false;
-  story = static_cast<int>(app.utility->loadFile1("appInfoScreen.txt", 3));
+  story = static_cast<int>(state::appInfoScreen.number(app.files()));
   app.currFeature = "Recording";
   // A desktop plays and records at once: there is no audio mode to set.
   recorder = Audiorecorder::Create(app);
@@ -157,8 +159,8 @@ GroupPtr Recording::create(const SceneParams&) {
     app.hudObj->showHelpButton([this] { showHelpCard(false); });
     app.hudObj->SetPauseCallBack([this] { clickOnHomeBtn(); });
   }
-  if (app.utility->loadFile1(kHelpFile, 0) == 0) {
-    app.files().saveFile(kHelpFile, "1");
+  if (!state::rechelp.flag(app.files())) {
+    state::rechelp.save(app.files(), 1);
     later(2, [this] { showHelpCard(true); });
   }
   return group;
@@ -506,9 +508,9 @@ void Recording::clickOnHomeBtn() {
     onRowPauseTap();
 }
 
-void Recording::tidyTimers() {
-  if (app.timers) app.timers->cancelAll();
-  if (app.tm) app.tm->cancelAll();
+void Recording::tidyTimers(bool registries) {
+  if (registries && app.timers) app.timers->cancelAll();
+  if (registries && app.tm) app.tm->cancelAll();
   for (auto& t : own_) cancel(t);
   own_.clear();
   cancel(rowStart_);
@@ -518,7 +520,7 @@ void Recording::tidyTimers() {
 }
 
 void Recording::clean1() {
-  tidyTimers();
+  tidyTimers(true);
   if (recorder) recorder->Destroy();
   app.files().remove(kTempFile, platform::Dir::Documents);
   closeNameEntry();
@@ -530,19 +532,36 @@ void Recording::clean1() {
 }
 
 void Recording::clean2() {
-  tidyTimers();
+  tidyTimers(true);
   if (recorder) recorder->Destroy();
   app.files().remove(kTempFile, platform::Dir::Documents);
 }
 
 void Recording::clean() { stopEverything(); }
 
+void Recording::backKey() {
+  if (app.showHelp) {
+    helpClosebackkey();
+  } else if (app.recordingHelp) {
+    Cancel_button();
+  } else {
+    if (app.hudObj) {
+      app.hudObj->DisableForRecording(false);
+      app.hudObj->setShowOptions(false);
+    }
+    clean2();
+    app.stagehand->changeScene("dashboard", "fade");
+    later(150, [this] { app.showInterstitialAdd(); });
+  }
+}
+
 void Recording::closeStore() {
   if (store) store->close();
 }
 
 void Recording::stopEverything() {
-  if (own_.size() || narrationTimer || rowStart_) tidyTimers();
+  // The next scene is on screen by now: its timers in the registries are not ours to cancel.
+  tidyTimers(false);
   if (recorder) {
     recorder->Destroy();
     recorder.reset();

@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "core/scene_module.hpp"
-#include "core/utility_hooks.hpp"
 #include "platform/display.hpp"
 #include "platform/event.hpp"
 #include "platform/timer.hpp"
@@ -33,10 +32,9 @@ class ListItem;
 class RecordingStore;
 class UiButton;
 
-class Recording : public SceneModule, public RecordingLink {
+class Recording : public SceneModule {
  public:
   static constexpr const char* kTempFile = "test.aif";
-  static constexpr const char* kHelpFile = "rechelp.txt";
   static constexpr int kNameLength = 7;
   static constexpr int kMostRecordings = 4;  // per page
 
@@ -46,9 +44,11 @@ class Recording : public SceneModule, public RecordingLink {
   GroupPtr create(const SceneParams& params) override;
   void clean1() override;
   void clean() override;
-  bool helpClosebackkey() override;
-  void Cancel_button() override;
-  void clean2() override;
+  // The back key: closes the help card, else cancels the name entry, else tidies up and goes home.
+  void backKey() override;
+  bool helpClosebackkey();
+  void Cancel_button();
+  void clean2();
 
   // --- The scene (pages, preview, record button, name entry, help) ---
   bool selectShot(platform::Event& event, ListItem& item);
@@ -148,7 +148,8 @@ class Recording : public SceneModule, public RecordingLink {
   void alert(const std::string& message, const std::string& button = "OK");
   // Stops what records and plays, forgets the temporary recording and the control bar's lock.
   void stopEverything();
-  void tidyTimers();
+  // The registries' timers and tweens too when `registries` (a tidy-up before the change, not after it).
+  void tidyTimers(bool registries);
   void closeStore();
 
   // Rows.
