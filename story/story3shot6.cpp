@@ -92,20 +92,17 @@ void Story3shot6::buildScenery() {
   openWardrobeZone = tapRect(wardrobe->x + ww / 4, wardrobe->y, ww / 2, wh);
   openWardrobeZone->name = "openWardrobeZone";
   openWardrobeZone->isVisible = false;
-  // The strips are the dresses on the open wardrobe's rail, in their own colours.
-  auto strip = [this](double x, platform::Color c, const char* name) {
-    auto s = a().display().newRect(X(x), Y(330), 30, 185, sceneryGroup.get());
-    s->setFillColor(c);
-    s->setStrokeColor(platform::rgb255(58, 50, 88));
-    s->strokeWidth = 3;
+  // The strips are invisible zones over the dresses that the open wardrobe's picture shows on its rail.
+  auto strip = [this](double x, const char* name) {
+    auto s = tapRect(X(x), Y(330), 30, 185);
     s->isVisible = false;
     s->name = name;
     return s;
   };
-  yellowStrip = strip(135, platform::rgb255(255, 213, 74), "yellowStrip");
-  blueStrip = strip(100, platform::rgb255(90, 169, 230), "blueStrip");
-  pinkStrip = strip(170, platform::rgb255(255, 143, 192), "pinkStrip");
-  greenStrip = strip(70, platform::rgb255(124, 207, 106), "greenStrip");
+  yellowStrip = strip(135, "yellowStrip");
+  blueStrip = strip(100, "blueStrip");
+  pinkStrip = strip(170, "pinkStrip");
+  greenStrip = strip(70, "greenStrip");
   stool = picture("art/shot1/shot_01_stool.png", X(390), Y(630));
   stool->name = "stool";
   middleLine = picture("shot_06_middle_line.png", X(450), Y(406));
@@ -135,7 +132,7 @@ void Story3shot6::buildScenery() {
   curtainBand = tapRect(curtain->x + curtain->width() / 4, curtain->y, curtain->width() / 3, curtain->height());
   curtainBand->name = "curtainBand";
   boy = sprite("shot_06_pip_sprite.png", 3, 1, 3,
-               {once("normal", 1, 1, 500), once("left", 2, 1, 500), once("right", 3, 1, 500)}, X(640), Y(470));
+               {once("normal", 1, 1, 500), once("left", 2, 1, 500), once("right", 3, 1, 500)}, X(800), Y(470));
   boy->setSequence("normal");
   boy->name = "boy";
   headZone = tapCircle(boy->x, boy->y - boy->height() / 6, boy->width() / 5);
