@@ -394,6 +394,27 @@ TEST_F(RecorderScene, HomeAndAJumpAwayLeaveNothingBehind) {
   EXPECT_FALSE(drv.printed("Handling the unhandled error"));
 }
 
+TEST_F(RecorderScene, TheHelpButtonPausesWhatPlaysAndLocksHomeUntilTheCardCloses) {
+  seed(1, {{"a", 3000}});
+  enter();
+  ASSERT_TRUE(drv.tap("recordingPlay1"));
+  drv.wait(200);
+  ASSERT_TRUE(pauseShows(1));
+  ASSERT_TRUE(drv.tap("hudHelpBtn"));
+  drv.wait(300);
+  ASSERT_NE(rec->helpCard, nullptr);
+  EXPECT_FALSE(pauseShows(1)) << "the playing row was paused";
+  EXPECT_TRUE(rec->rowPlaying);
+  EXPECT_TRUE(app.hudObj->_disableForRecording);
+  ASSERT_TRUE(drv.tap("recordingHelpClose"));
+  drv.wait(50);
+  EXPECT_EQ(rec->helpCard, nullptr);
+  EXPECT_TRUE(app.hudObj->_disableForRecording) << "Home stays locked for 100 ms after the card";
+  drv.wait(100);
+  EXPECT_FALSE(app.hudObj->_disableForRecording);
+  EXPECT_FALSE(pauseShows(1)) << "nothing that was paused resumes by itself";
+}
+
 TEST_F(RecorderScene, AMicrophoneThatCannotRecordSaysSoAndChangesNothing) {
   enter();
   app.audio->setFakeMicrophone(nullptr);  // the dummy driver has no microphone
