@@ -2,6 +2,8 @@
 //   wait MS | tap X Y | tap NAME | touch X Y began|moved|ended [ID] | drag X1 Y1 X2 Y2 MS | hold X Y MS
 //   key back | key return | key backspace | type TEXT | tilt X Y Z | shake | shot FILE.png | expect scene NAME
 //   expect file NAME VALUE | print scene
+//   camera none|cancel|FILE (what the camera does from now on)
+//   photo cancel|FILE (what photo-library picks answer from now on)
 // `type` sends the rest of the line after "type " as it stands (leading blanks included) to the focused text
 // field, as the keyboard does; `key return` and `key backspace` are that keyboard's editing keys.
 // Blank lines and lines starting with '#' are skipped. An expect that fails, or a line that cannot be read,
@@ -24,6 +26,7 @@ namespace platform {
 
 class Runtime;
 class Host;
+class Media;
 
 class ScriptRunner {
  public:
@@ -36,6 +39,8 @@ class ScriptRunner {
   // The app tells the runner which scene is shown, and changes scenes for the `scene NAME` verb (a test's
   // jump straight to a scene, as a replayed monkey run needs).
   std::function<std::string()> sceneName;
+  // The camera and photo library that `camera` and `photo` stand in for (null: those lines fail).
+  Media* media = nullptr;
   std::function<void(const std::string&)> changeScene;
   // The keyboard of text fields: typed text and the editing keys "return" and "backspace". Each answers
   // false when no field has the keyboard focus (the verb then fails).
@@ -68,6 +73,10 @@ class ScriptRunner {
   bool expectScene(const std::string& name);
   bool expectFile(const std::string& name, const std::string& value);
   void printScene();
+  // No camera ("none"), a camera whose user cancels ("cancel"), or one that delivers the picture FILE.
+  bool camera(const std::string& what);
+  // Photo-library picks from now on answer with the picture FILE, or are cancelled ("cancel").
+  bool photo(const std::string& what);
 
   struct Command;
 

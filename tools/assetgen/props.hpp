@@ -26,6 +26,8 @@ const PropKinds& gameProps();
 const PropKinds& cardGameProps();
 // The colouring pages, their thumbnails and the colouring picker's furniture.
 const PropKinds& colouringProps();
+// The gallery's templates, stamps and the art editor's board.
+const PropKinds& galleryProps();
 // The kinds of the narration recorder.
 const PropKinds& recorderProps();
 
