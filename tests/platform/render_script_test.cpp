@@ -250,7 +250,7 @@ TEST_F(ScriptTest, TypedTextAndEditingKeysGoToTheKeyboardAndFailWithoutAFocusedF
   };
   std::vector<std::string> appKeys;
   rt->addEventListener("key", [&](Event& e) {
-    appKeys.push_back(e.keyName + ":" + e.phase);
+    appKeys.push_back(e.keyName + ":" + platform::phaseName(e.phase));
     return true;
   });
   // One blank separates the verb from its text: the rest of the line is typed as it stands.
