@@ -19,7 +19,7 @@ void Audiorecorder::OnCompleteSound() {
   fSoundPlaying = false;
   fSoundPaused = false;
   if (!_callback1) return;
-  if (app_.audio) app_.audio->stopAll();
+  app_.audio->stopAll();
   auto callback = _callback1;  // the callback may replace itself
   callback();
 }
@@ -28,7 +28,7 @@ bool Audiorecorder::RecButtonPress() {
   if (fSoundPlaying) {
     fSoundPlaying = false;
     fSoundPaused = true;
-    if (app_.audio) app_.audio->stopAll();
+    app_.audio->stopAll();
     return true;
   }
   if (fSoundPaused) {
@@ -49,7 +49,6 @@ bool Audiorecorder::RecButtonPress() {
 }
 
 void Audiorecorder::InitRecording() {
-  if (!app_.audio) return;
   const std::string path = app_.files().path(dataFileName, platform::Dir::Documents);
   if (path.empty()) {
     platform::print("Recorder: \"" + dataFileName + "\" is no file name of the documents folder");
@@ -72,7 +71,6 @@ void Audiorecorder::PlaySound(const std::string& file) {
   fSoundPlaying = true;
   fSoundPaused = false;
   UnloadLastPlayedFile();
-  if (!app_.audio) return;
   playbackSoundHandle = app_.audio->load(path);
   const uint64_t number = ++playback_;
   std::weak_ptr<int> alive = alive_;
@@ -84,7 +82,7 @@ void Audiorecorder::PlaySound(const std::string& file) {
 
 void Audiorecorder::UnloadLastPlayedFile() {
   if (!playbackSoundHandle) return;
-  if (app_.audio) app_.audio->dispose(playbackSoundHandle);
+  app_.audio->dispose(playbackSoundHandle);
   playbackSoundHandle = nullptr;
 }
 

@@ -19,7 +19,7 @@ GroupPtr AvatarVideo::create(const SceneParams&) {
   avatartimer = nullptr;
   videoEnded = false;
   if (!app.shouldPlayVideo) return group;
-  if (app.audio) app.audio->stopAll();
+  app.audio->stopAll();
   auto& timers = app.runtime.timers();
   avatartimer = timers.performWithDelay(kTimerMs, [this] {
     if (avatartimer) app.runtime.timers().cancel(avatartimer);

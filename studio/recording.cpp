@@ -183,7 +183,7 @@ bool Recording::selectShot(platform::Event&, ListItem& item) {
   const int page = item.id;
   if (page == currentPage && !narrationDone) return true;
   narrationDone = false;
-  if (app.audio) app.audio->stopAll();
+  app.audio->stopAll();
   if (narrationTimer) {
     if (loadedNarration_) app.loader->unloadAudio(*loadedNarration_);
     loadedNarration_.reset();
@@ -218,7 +218,7 @@ bool Recording::selectShot(platform::Event&, ListItem& item) {
 
 void Recording::startPreview() {
   const std::string file = narrationFile(currentPage, app.mSndExt);
-  if (app.audio) app.audio->stopAll();
+  app.audio->stopAll();
   if (loadedNarration_) app.loader->unloadAudio(*loadedNarration_);
   loadedNarration_.reset();
   lastPlayedVoiceName.reset();
@@ -259,7 +259,7 @@ void Recording::showNarrationButtons(bool play, bool pause) {
 void Recording::onPauseTap() {
   if (recordingRuns()) return;
   if (narrationTimer) app.runtime.timers().pause(narrationTimer);
-  if (app.audio) app.audio->pause(0);
+  app.audio->pause(0);
   showNarrationButtons(true, false);
 }
 
@@ -268,7 +268,7 @@ void Recording::onplaytap() {
   if (narrationTimer) app.runtime.timers().resume(narrationTimer);
   cancel(narrationResume_);
   narrationResume_ = later(10, [this] {
-    if (app.audio) app.audio->resume(0);
+    app.audio->resume(0);
   });
   showNarrationButtons(false, true);
 }
@@ -286,7 +286,7 @@ void Recording::cancelNarration() {
 // --- Recording ---
 
 void Recording::onRecordTap() {
-  if (app.services) app.services->analytics.logEvent("Recording", {{"Recording_button_click", "Yes"}});
+  app.services->analytics.logEvent("Recording", {{"Recording_button_click", "Yes"}});
   if (rowPlaying) return;
   if (recordingsListed() >= kMostRecordings) {
     alert("To record more, delete any previous recordings");
@@ -302,7 +302,7 @@ void Recording::onRecordTap() {
 }
 
 void Recording::startRecording() {
-  if (app.audio) app.audio->stopAll();
+  app.audio->stopAll();
   recorder->SetFileName(kTempFile);
   recorder->InitRecording();
   if (!recorder->RecButtonPress() || !recorder->IsRecording()) {
@@ -366,7 +366,7 @@ void Recording::openNameEntry() {
   cancelButton->name = "recordingCancel";
   const auto onBegan = [](std::function<void()> act) {
     return [act = std::move(act)](platform::Event& e) {
-      if (e.phase == "began") act();
+      if (e.phase == Phase::began) act();
       return true;
     };
   };
@@ -393,7 +393,7 @@ void Recording::onNameInput(const std::string& phase, const std::string& text) {
     return;
   }
   typedName = text;
-  if (phase == "submitted" && app.native) app.native->setKeyboardFocus(nullptr);
+  if (phase == "submitted") app.native->setKeyboardFocus(nullptr);
 }
 
 int Recording::checkFileName(const std::string& name) {
@@ -417,21 +417,21 @@ void Recording::Submit_button() {
     alert("First character can't be space.", "Ok");
   } else {
     saveRecording(*typedName);
-    if (app.native) app.native->setKeyboardFocus(nullptr);
+    app.native->setKeyboardFocus(nullptr);
   }
 }
 
 void Recording::Cancel_button() {
   app.files().remove(kTempFile, platform::Dir::Documents);
   closeNameEntry();
-  if (app.native) app.native->setKeyboardFocus(nullptr);
+  app.native->setKeyboardFocus(nullptr);
   typedName.reset();
   app.recordingHelp = false;
 }
 
 void Recording::closeNameEntry() {
   if (nameField) {
-    if (app.native && app.native->keyboardFocus() == nameField) app.native->setKeyboardFocus(nullptr);
+    if (app.native->keyboardFocus() == nameField) app.native->setKeyboardFocus(nullptr);
     nameField->onInput = nullptr;
     nameField->removeSelf();
   }
@@ -445,7 +445,7 @@ void Recording::closeNameEntry() {
 }
 
 void Recording::alert(const std::string& message, const std::string& button) {
-  if (app.native) alert_ = app.native->showAlert("Alert", message, {button});
+  alert_ = app.native->showAlert("Alert", message, {button});
 }
 
 // --- Help card ---
@@ -570,7 +570,7 @@ void Recording::stopEverything() {
   closeNameEntry();
   if (app.recordingHelp) app.recordingHelp = false;
   if (helpCard) removeHelpCard();
-  if (alert_ && alert_->open && app.native) app.native->cancelAlert(alert_);
+  if (alert_ && alert_->open) app.native->cancelAlert(alert_);
   alert_ = nullptr;
   if (app.hudObj) app.hudObj->DisableForRecording(false);
   if (exitListener_) app.runtime.removeEventListener("system", exitListener_);

@@ -159,7 +159,7 @@ void Recording::onRowPlayTap(int k) {
     lastStartedRow = k;
     later(10, [this, k] { showRowButtons(k, false); });
   } else {
-    if (app.audio) app.audio->resume(0);
+    app.audio->resume(0);
     showRowButtons(k, false);
   }
 }
@@ -167,7 +167,7 @@ void Recording::onRowPlayTap(int k) {
 void Recording::Play(const std::string& file) {
   // The playback being replaced completes at the next step: it must not undo the row chosen now.
   if (recorder) recorder->setCallBack(nullptr);
-  if (app.audio) app.audio->stopAll();
+  app.audio->stopAll();
   cancel(rowStart_);
   rowStart_ = later(33, [this, file] {
     recorder->PlaySound(file);
@@ -218,7 +218,7 @@ void Recording::onRecordingPlayed() {
 void Recording::onRowPauseTap(std::optional<int> k) {
   if (recorder && recorder->IsRecording()) return;
   cancelNarration();
-  if (app.audio) app.audio->pause(0);
+  app.audio->pause(0);
   showRowButtons(k.value_or(clickedTextCallerId), true);
 }
 
@@ -231,11 +231,10 @@ void Recording::onDeleteTap(int k) {
 }
 
 void Recording::alertDeleteFile(int k) {
-  if (app.audio) app.audio->stopAll();
+  app.audio->stopAll();
   showNarrationButtons(false, false);
   const std::string file = selectFileName(k);
   const std::string shown = rowNameTexts.count(k) ? rowNameTexts[k]->text() : "";
-  if (!app.native) return;
   std::weak_ptr<int> alive = alive_;
   alert_ = app.native->showAlert("Alert", "You really wanna delete the file " + shown, {"YES", "NO"},
                                  [this, alive, file](int index) {
