@@ -57,6 +57,11 @@ class Renderer {
 
   // Clears and draws the stage then the overlay onto the output; does not present.
   void draw();
+  // The same, unless the frame's draw list equals the one this last drew (then the output still shows it and
+  // nothing is sent): returns whether it drew, i.e. whether there is anything to present.
+  bool drawIfChanged();
+  // The output no longer shows the last frame (exposed, resized, reset): the next drawIfChanged draws.
+  void invalidate();
   // Draws one subtree into the current target with the given transform (content -> target pixels) applied on
   // top of the object's own.
   void drawObject(const DisplayObject& obj, const Affine& parent, double parentAlpha);
@@ -83,6 +88,8 @@ class Renderer {
 
  private:
   struct Impl;
+  void record();        // walks the tree into the frame's draw list (textures made as needed)
+  void sendRecorded();  // clears the output and sends the list
   std::unique_ptr<Impl> impl_;
   Display& display_;
   SDL_Renderer* r_;

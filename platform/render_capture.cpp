@@ -97,6 +97,8 @@ SDL_Surface* Renderer::renderToSurface(bool withOverlay) {
   m.drawObject(display_.stage(), Affine{}, 1.0);
   if (withOverlay) m.drawObject(display_.overlay(), Affine{}, 1.0);
   m.endFrame();
+  m.submit();
+  m.shownValid = false;  // the output may have been drawn over; the next frame is sent whole
   SDL_Surface* s = readTarget(r_, cw, ch, SDL_PIXELFORMAT_RGB888);
   if (targets) SDL_SetRenderTarget(r_, previous);
   return s;
@@ -141,6 +143,8 @@ SDL_Surface* Renderer::renderObjectToSurface(const DisplayObject& obj, bool opaq
   const Affine shift{1, 0, 0, 1, -b.xMin, -b.yMin};
   m.drawObject(obj, shift * toParentContent, 1.0);
   m.endFrame();
+  m.submit();
+  m.shownValid = false;  // the output may have been drawn over; the next frame is sent whole
   SDL_Surface* s = readTarget(r_, w, h, SDL_PIXELFORMAT_ARGB8888);
   SDL_SetRenderTarget(r_, previous);
   SDL_DestroyTexture(target);

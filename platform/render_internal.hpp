@@ -24,6 +24,7 @@ struct PictureTexture {
 
 struct TextTexture {
   SDL_Texture* tex = nullptr;
+  uint64_t id = 0;      // content identity in draw lists (a freed texture's address may come back)
   int w = 0, h = 0;     // pixels
   double scale = 1;     // pixels per point it was rasterised at
   uint64_t lastFrame = 0;
@@ -46,13 +47,47 @@ struct TextSlot {
   uint64_t lastFrame = 0;
 };
 
+// One command of a frame's draw list. The walk of the tree records them; they are sent to SDL after it, so that
+// a frame whose list equals the one last shown need not be drawn or presented again.
+struct DrawOp {
+  enum class Type : uint8_t { Copy, CopyEx, Geometry, FillRect };
+  Type type = Type::Copy;
+  SDL_Texture* tex = nullptr;  // Geometry: null for plain triangles
+  uint64_t texId = 0;          // the pixels' (or the text's) identity, so a reused address compares unequal
+  int srcX = 0, srcY = 0, srcW = 0, srcH = 0;
+  float dstX = 0, dstY = 0, dstW = 0, dstH = 0;  // FillRect: the rectangle
+  double angle = 0;
+  int flip = 0;
+  int blend = SDL_BLENDMODE_BLEND;
+  uint8_t r = 255, g = 255, b = 255, a = 255;
+  int first = 0, count = 0;  // Geometry: a range of the frame's vertices
+  bool operator==(const DrawOp&) const = default;
+};
+
+// What a frame sends to SDL: the clear colour, the output size, the commands and their vertices.
+struct DrawList {
+  SDL_Color clear{0, 0, 0, 255};
+  int w = 0, h = 0;
+  std::vector<DrawOp> ops;
+  std::vector<SDL_Vertex> verts;
+  void reset() {
+    ops.clear();
+    verts.clear();
+  }
+  bool sameAs(const DrawList& o) const;
+};
+
 struct Renderer::Impl {
   Display& display;
   SDL_Renderer* r;
   int outW = 1280, outH = 720;
   int targetW = 1280, targetH = 720;  // the target being drawn (culling)
   uint64_t frame = 0;
+  uint64_t nextTextId = 1;
   RenderStats stats;
+  DrawList list;       // being recorded
+  DrawList shown;      // last sent to the output by drawIfChanged (valid while shownValid)
+  bool shownValid = false;
   std::vector<CopyOp>* recorder = nullptr;
 
   using PictureMap = std::unordered_map<uint64_t, PictureTexture>;
@@ -79,6 +114,8 @@ struct Renderer::Impl {
   void sweep();
   PictureMap::iterator dropPicture(PictureMap::iterator it);  // destroys its texture; returns the next entry
   void flush();
+  // Sends list.ops[from..] to SDL.
+  void submit(size_t from = 0);
   void reportOnce(const std::string& key, const std::string& line);
 
   void drawObject(const DisplayObject& obj, const Affine& parent, double parentAlpha);
@@ -87,7 +124,7 @@ struct Renderer::Impl {
   void drawText(const Text& t, const Affine& m, double alpha);
   void drawShape(const DisplayObject& obj, const Affine& m, double alpha);
   void drawLine(const Line& l, const Affine& m, double alpha);
-  void copyQuad(SDL_Texture* tex, int texW, int texH, const SDL_Rect& src, const Affine& m, double x0, double y0,
+  void copyQuad(SDL_Texture* tex, uint64_t texId, int texW, int texH, const SDL_Rect& src, const Affine& m, double x0, double y0,
                 double w, double h, Color tint, double alpha, bool opaque = false);
 
   PictureTexture* pictureTexture(const PixelsPtr& px);
