@@ -28,6 +28,7 @@
 #include "shell/alert.hpp"
 #include "shell/hud.hpp"
 #include "story/storyPages.hpp"
+#include "studio/studio.hpp"
 
 namespace dawnling {
 
@@ -108,6 +109,7 @@ void App::installModules() {
   installStory(*this);
   installGames(*this);
   installBasketball(*this);
+  installStudio(*this);
 }
 
 void App::start() {

@@ -136,6 +136,7 @@ bool Host::startWindow() {
     for (int i = 0; i < SDL_NumSensors(); ++i) {
       if (SDL_SensorGetDeviceType(i) == SDL_SENSOR_ACCEL) {
         sensor_ = SDL_SensorOpen(i);
+        input_.setSensorPresent(sensor_ != nullptr);
         break;
       }
     }

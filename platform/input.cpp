@@ -39,7 +39,9 @@ bool Input::handle(const SDL_Event& e) {
       injectTouch(toContentX(e.button.x), toContentY(e.button.y), "began", 0);
       break;
     case SDL_MOUSEMOTION:
-      if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) break;
+      if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+      pointerMoved(0, toContentX(e.motion.x), toContentY(e.motion.y));
+      if (!mouseDown_) break;
       injectTouch(toContentX(e.motion.x), toContentY(e.motion.y), "moved", 0);
       break;
     case SDL_MOUSEBUTTONUP:
@@ -57,6 +59,7 @@ bool Input::handle(const SDL_Event& e) {
       const double y = e.tfinger.y * rt_.display().contentHeight();
       const int64_t id = int64_t(e.tfinger.fingerId) + 1;
       const char* phase = e.type == SDL_FINGERDOWN ? "began" : e.type == SDL_FINGERUP ? "ended" : "moved";
+      if (e.type == SDL_FINGERMOTION) pointerMoved(id, x, y);
       injectTouch(x, y, phase, id);
       break;
     }
@@ -65,6 +68,8 @@ bool Input::handle(const SDL_Event& e) {
       if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) {
         if (e.type == SDL_KEYDOWN && e.key.repeat) break;
         injectKey("back", e.type == SDL_KEYDOWN ? "down" : "up");
+      } else if (!e.key.repeat) {
+        arrowKey(e.key.keysym.sym, e.type == SDL_KEYDOWN);
       }
       break;
     case SDL_APP_WILLENTERBACKGROUND:
@@ -156,6 +161,26 @@ void Input::injectAccelerometer(double x, double y, double z, bool isShake) {
 }
 
 void Input::injectShake() { accelerometer(gx_, gy_, gz_, 2.0, 2.0, 0.5, true); }
+
+void Input::pointerMoved(int64_t pointer, double x, double y) {
+  if (sensorPresent_) return;
+  if (pointer != shakePointer_) {
+    pointerShake_.reset();
+    shakePointer_ = pointer;
+  }
+  if (pointerShake_.move(x, y, rt_.now())) injectShake();
+}
+
+void Input::arrowKey(int32_t keycode, bool down) {
+  if (sensorPresent_) return;
+  const char* arrow = keycode == SDLK_LEFT    ? "left"
+                      : keycode == SDLK_RIGHT ? "right"
+                      : keycode == SDLK_UP    ? "up"
+                      : keycode == SDLK_DOWN  ? "down"
+                                              : nullptr;
+  if (!arrow) return;
+  if (auto g = keyTilt_.key(arrow, down)) injectAccelerometer(g->x, g->y, g->z);
+}
 
 void Input::accelerometer(double x, double y, double z, double ix, double iy, double iz, bool isShake) {
   Event e;

@@ -2,13 +2,17 @@
 // touches (one of the two, never both for the same press: mouse events made from fingers and finger events
 // made from the mouse are dropped); window coordinates are mapped back to the content area that the window
 // stretches to fill. The mouse is touch id 0, a finger is its SDL finger id + 1. The back key is Escape or
-// AC_Back, delivered as a runtime "key" event; only its "down" phase can be consumed. Everything can also be
-// injected, for tests and scripts. Touches go through Display::dispatchTouch (hit-testing, focus, taps).
+// AC_Back, delivered as a runtime "key" event; only its "down" phase can be consumed. Accelerometer readings
+// come from the machine's motion sensor; without one, from gestures (input_motion.hpp): a quick back-and-forth
+// of the mouse or a finger is a shake, the arrow keys tilt. Everything can also be injected, for tests and
+// scripts. Touches go through Display::dispatchTouch (hit-testing, focus, taps).
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+
+#include "platform/input_motion.hpp"
 
 union SDL_Event;
 
@@ -41,6 +45,10 @@ class Input {
   // A shake: a strong instant reading flagged as a shake, gravity unchanged.
   void injectShake();
 
+  // With a motion sensor its readings are the accelerometer; without one (the default) gestures stand in.
+  void setSensorPresent(bool present) { sensorPresent_ = present; }
+  bool sensorPresent() const { return sensorPresent_; }
+
   // The last "down" of the back key that no listener consumed (the host may end the app on it).
   bool lastBackUnconsumed() const { return lastBackUnconsumed_; }
   bool suspended() const { return suspended_; }
@@ -52,6 +60,10 @@ class Input {
   bool suspended_ = false;
   bool lastBackUnconsumed_ = false;
   bool exitSent_ = false;
+  bool sensorPresent_ = false;
+  PointerShake pointerShake_;
+  int64_t shakePointer_ = -1;  // the pointer whose movement pointerShake_ follows
+  KeyTilt keyTilt_;
   double gx_ = 0, gy_ = 0, gz_ = -1;
   double lastAccelAt_ = -1;
   struct Start {
@@ -59,6 +71,9 @@ class Input {
   };
   std::unordered_map<int64_t, Start> starts_;
   void accelerometer(double x, double y, double z, double ix, double iy, double iz, bool isShake);
+  // Gestures that stand in for the sensor.
+  void pointerMoved(int64_t pointer, double x, double y);
+  void arrowKey(int32_t keycode, bool down);
 };
 
 }  // namespace platform

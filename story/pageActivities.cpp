@@ -314,6 +314,69 @@ void StoryPage::restartSound(const std::string& path) {
   playSound(path);
 }
 
+void StoryPage::stopAndPlay(const std::string& path) {
+  if (app.loader) app.loader->stopAndPlay(sound(path));
+}
+
+void StoryPage::cancelWaterSteps(WaterTap& w) {
+  cancel(w.waterTimer);
+  cancel(w.waterTimer1);
+  cancel(w.waterTimer3);
+}
+
+void StoryPage::closeCard(WaterTap& w) {
+  cancel(w.cardTween);
+  w.card->isVisible = false;
+  w.card->xScale = w.card->yScale = kCardStartScale;
+}
+
+void StoryPage::shrinkCard(WaterTap& w, double ms) {
+  cancel(w.cardTween);
+  w.cardTween = tmTween(w.card, TweenTo(ms).xScale(kCardStartScale).yScale(kCardStartScale)
+                                    .onComplete([this, &w](platform::DisplayObject&) { closeCard(w); }));
+}
+
+bool StoryPage::runWaterTap(WaterTap& w) {
+  cancelWaterSteps(w);
+  if (!w.stream->isVisible) {
+    stopAndPlay(w.tapOn);
+    w.stream->isVisible = true;
+    w.stream->setSequence("normal");
+    pageTimer(200, [&w] {
+      w.stream->setSequence("anim");
+      w.stream->play();
+    });
+    w.waterTimer = pageTimer(1500, [this, &w] {
+      w.waterTimer.reset();
+      stopAndPlay(w.pop);
+      cancel(w.cardTween);
+      w.card->isVisible = true;
+      w.card->xScale = w.card->yScale = kCardStartScale;
+      w.cardTween = tmTween(w.card, TweenTo(w.growMs).xScale(1).yScale(1));
+      stopSound(w.tapOn);
+      stopAndPlay(w.tapOff);
+      pageTimer(500, [&w] { w.stream->isVisible = false; });
+      w.stream->pause();
+      w.stream->setSequence("normal");
+    });
+    w.waterTimer1 = pageTimer(5000, [this, &w] {
+      w.waterTimer1.reset();
+      pageTimer(100, [this, &w] { shrinkCard(w, w.shrinkMs); });
+    });
+  } else {
+    stopSound(w.tapOn);
+    stopAndPlay(w.tapOff);
+    if (w.card->isVisible) closeCard(w);
+    w.stream->pause();
+    w.stream->setSequence("normal");
+    w.waterTimer3 = pageTimer(w.offHideMs, [&w] {
+      w.waterTimer3.reset();
+      w.stream->isVisible = false;
+    });
+  }
+  return true;
+}
+
 bool StoryPage::rockChair(RockingChair& r, const platform::ObjectPtr& chair) {
   stopSound(r.backSound);
   stopSound(r.frontSound);

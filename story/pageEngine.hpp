@@ -71,6 +71,7 @@ class StoryPage : public SceneModule, public StoryPageLink {
 
   // Sizes and colours of the verse.
   static constexpr double kWordGap = 15;
+  static constexpr double kCardStartScale = 0.1;  // a save-water card while hidden and when it pops up
   static const platform::Color kHighlight;  // (0, 191, 255)
   static const platform::Color kRed;        // (255, 0, 0)
   static const platform::Color kWhite;
@@ -187,6 +188,26 @@ class StoryPage : public SceneModule, public StoryPageLink {
   // Cancels every pending step.
   void stopChair(RockingChair& r);
 
+  // A water tap over a basin: a tap opens it (the stream shows, then runs) and 1.5 s later the save-water card
+  // pops up while the tap closes itself; the card shrinks away 5.1 s after the tap. A tap while the water runs
+  // closes it at once, without the card. The three pending steps are the page's named timers.
+  struct WaterTap {
+    std::string tapOn, tapOff, pop;            // sounds
+    std::shared_ptr<platform::Sprite> stream;  // sequences "normal" and "anim"
+    std::shared_ptr<platform::Image> card;     // the save-water card, hidden at cardStartScale
+    double growMs = 300, shrinkMs = 300;       // the card's tweens when it pops up and when it goes by itself
+    double offHideMs = 800;                    // from closing the tap to the stream's hiding
+    platform::TimerPtr waterTimer, waterTimer1, waterTimer3;
+    platform::TweenPtr cardTween;
+  };
+  bool runWaterTap(WaterTap& w);
+  // The card hidden at its starting scale, any tween of it cancelled.
+  void closeCard(WaterTap& w);
+  // The card shrinks away in `ms`, then hides.
+  void shrinkCard(WaterTap& w, double ms);
+  void cancelWaterSteps(WaterTap& w);
+  // loader.stopAndPlay: the sound stops and starts again 33 ms later.
+  void stopAndPlay(const std::string& path);
   // A roller blind with the sequences "anim" (rolling down) and "first" to "fifth" (one frame each): from
   // "first" it rolls down; from "anim" (running or done) it steps back up, "fifth" at once and "fourth" to
   // "first" at 100, 250, 400 and 550 ms; while it steps back a tap does nothing. Returns true (the tap is taken).

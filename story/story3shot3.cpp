@@ -49,16 +49,24 @@ PageRecord Story3shot3::pageRecord() {
   return r;
 }
 
-Story3shot3::Story3shot3(App& app) : StoryPage(app, pageRecord()) {}
+Story3shot3::Story3shot3(App& app) : StoryPage(app, pageRecord()) {
+  tap.tapOn = kTapOn;
+  tap.tapOff = kTapOff;
+  tap.pop = kSaveWaterPop;
+  tap.growMs = 500;
+  tap.shrinkMs = 500;
+  tap.offHideMs = 500;
+  pageTimerFields({&tap.waterTimer, &tap.waterTimer1, &tap.waterTimer3});
+}
 
 Story3shot3::~Story3shot3() { stopBrushListener(); }
 
 void Story3shot3::buildScenery() {
   auto& display = a().display();
-  waterTimer.reset();
-  waterTimer1.reset();
-  waterTimer3.reset();
-  popupTween_.reset();
+  tap.waterTimer.reset();
+  tap.waterTimer1.reset();
+  tap.waterTimer3.reset();
+  tap.cardTween.reset();
   zPictures.clear();
   brushListener_ = 0;
 
@@ -106,6 +114,8 @@ void Story3shot3::buildScenery() {
   saveWaterPopup->xScale = saveWaterPopup->yScale = kPopupStartScale;
   saveWaterPopup->isVisible = false;
   saveWaterPopup->name = "saveWaterPopup";
+  tap.stream = water;
+  tap.card = saveWaterPopup;
   middleLine = picture("shot_03_middle_line.png", X(385), Y(430));
   headArea = tapCircle(pipHeadUp->x, pipHeadUp->y, 100);
   headArea->name = "headArea";
@@ -128,12 +138,18 @@ void Story3shot3::addActivities() {
         return true;
       },
       {ball});
-  addActivity("water", [this](platform::Event&) { return waterFun(); }, {faucet, sinkArea});
+  addActivity("water", [this](platform::Event&) { return runWaterTap(tap); }, {faucet, sinkArea});
   addActivity("snore", [this](platform::Event&) { return snore(); }, {headArea});
   addActivity("sheet", [this](platform::Event&) { return bedSheetTap(); },
               {sheetArea1, sheetArea2, sheetArea3, sheetArea4, coverArea});
   addActivity("brush", [this](platform::Event&) { return brushing(); }, {brushArea});
-  addActivity("popup", [this](platform::Event&) { return popupClose(); }, {saveWaterPopup});
+  addActivity(
+      "popup",
+      [this](platform::Event&) {
+        shrinkCard(tap, 300);
+        return true;
+      },
+      {saveWaterPopup});
 }
 
 std::vector<platform::ObjectPtr> Story3shot3::tipTargets() { return {ball, faucet, headArea, sheetArea4, brushArea}; }
@@ -145,9 +161,9 @@ void Story3shot3::resetScene() {
   pipHeadUp->isVisible = true;
   pipHeadDown->isVisible = false;
   resetBall(X(700), Y(700));
-  cancelWaterTimers();
+  cancelWaterSteps(tap);
   // A save-water card left open at Retry goes with the run it belonged to.
-  closePopup();
+  closeCard(tap);
 }
 
 void Story3shot3::wordHook(int k) {
@@ -165,28 +181,11 @@ void Story3shot3::wordHook(int k) {
 }
 
 void Story3shot3::pageCleanUp() {
-  cancelWaterTimers();
-  cancel(popupTween_);
+  cancel(tap.cardTween);
   stopBrushListener();
 }
 
 // --- Activities ---
-
-void Story3shot3::restartLater(const char* path) {
-  if (a().loader) a().loader->stopAndPlay(sound(path));
-}
-
-void Story3shot3::cancelWaterTimers() {
-  cancel(waterTimer);
-  cancel(waterTimer1);
-  cancel(waterTimer3);
-}
-
-void Story3shot3::closePopup() {
-  cancel(popupTween_);
-  saveWaterPopup->isVisible = false;
-  saveWaterPopup->xScale = saveWaterPopup->yScale = kPopupStartScale;
-}
 
 void Story3shot3::zPicturesStart() {
   registryTimer(
@@ -210,60 +209,8 @@ void Story3shot3::zPicturesStart() {
       3);
 }
 
-bool Story3shot3::waterFun() {
-  cancelWaterTimers();
-  if (!water->isVisible) {
-    restartLater(kTapOn);
-    water->isVisible = true;
-    water->setSequence("normal");
-    pageTimer(200, [this] {
-      water->setSequence("anim");
-      water->play();
-    });
-    waterTimer = pageTimer(1500, [this] {
-      waterTimer.reset();
-      restartLater(kSaveWaterPop);
-      cancel(popupTween_);
-      saveWaterPopup->isVisible = true;
-      popupTween_ = tmTween(saveWaterPopup, TweenTo(500).xScale(1).yScale(1));
-      stopSound(kTapOn);
-      restartLater(kTapOff);
-      water->pause();
-      water->setSequence("normal");
-      pageTimer(500, [this] { water->isVisible = false; });
-    });
-    waterTimer1 = pageTimer(5000, [this] {
-      waterTimer1.reset();
-      pageTimer(100, [this] {
-        cancel(popupTween_);
-        popupTween_ = tmTween(saveWaterPopup, TweenTo(500).xScale(kPopupStartScale).yScale(kPopupStartScale)
-                                                  .onComplete([this](platform::DisplayObject&) { closePopup(); }));
-      });
-    });
-  } else {
-    stopSound(kTapOn);
-    restartLater(kTapOff);
-    if (saveWaterPopup->isVisible) closePopup();
-    water->pause();
-    water->setSequence("normal");
-    water->play();
-    waterTimer3 = pageTimer(500, [this] {
-      waterTimer3.reset();
-      water->isVisible = false;
-    });
-  }
-  return true;
-}
-
-bool Story3shot3::popupClose() {
-  cancel(popupTween_);
-  popupTween_ = tmTween(saveWaterPopup, TweenTo(300).xScale(kPopupStartScale).yScale(kPopupStartScale)
-                                            .onComplete([this](platform::DisplayObject&) { closePopup(); }));
-  return true;
-}
-
 bool Story3shot3::bedSheetTap() {
-  if (!isplaying) restartLater(kBlanket);
+  if (!isplaying) stopAndPlay(kBlanket);
   if (bedSheet->sequence() == "anim") {
     bedSheet->setSequence("normal");
     headArea->isVisible = false;
@@ -281,14 +228,14 @@ bool Story3shot3::bedSheetTap() {
 
 bool Story3shot3::snore() {
   if (pipHeadUp->isVisible) {
-    if (!isplaying) restartLater(kSnore);
+    if (!isplaying) stopAndPlay(kSnore);
     zPicturesStart();
     pipHeadUp->isVisible = false;
     pipHeadDown->isVisible = true;
   } else if (pipHeadDown->isVisible) {
     if (!isplaying) {
       stopSound(kSnore);
-      restartLater(kSleepySmile);
+      stopAndPlay(kSleepySmile);
     }
     pipHeadDown->isVisible = false;
     pipHeadUp->isVisible = true;
@@ -302,7 +249,7 @@ void Story3shot3::stopBrushListener() {
 }
 
 bool Story3shot3::brushing() {
-  if (!isplaying) restartLater(kBrush);
+  if (!isplaying) stopAndPlay(kBrush);
   // One listener waits for the end of the brushing, however often it is restarted.
   if (!brushListener_) {
     brushListener_ = brushingHand->addEventListener("sprite", [this](platform::Event& e) {

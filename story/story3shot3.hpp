@@ -26,14 +26,15 @@ class Story3shot3 : public StoryPage {
   // The group that page 3 makes for props that move together, and leaves empty.
   GroupPtr propsGroup;
 
-  // The three pending timers of the water (empty when none is pending).
-  platform::TimerPtr waterTimer, waterTimer1, waterTimer3;
+  // The faucet's water and its save-water card, with the three pending steps (waterTimer, waterTimer1,
+  // waterTimer3).
+  WaterTap tap;
   // The z pictures on the stage, while they rise.
   std::vector<std::weak_ptr<platform::Image>> zPictures;
   // The zoom-out tween is the engine's `trans` (trans3 of the page's table).
   platform::TweenPtr& trans3() { return trans; }
 
-  static constexpr double kPopupStartScale = 0.1;
+  static constexpr double kPopupStartScale = kCardStartScale;
   static constexpr const char* kBall = "audio/shot1/Sfx_Ball";
   static constexpr const char* kBlanket = "audio/shot2/Sfx_Blanket";
   static constexpr const char* kBrush = "audio/shot3/Sfx_Brush";
@@ -55,15 +56,8 @@ class Story3shot3 : public StoryPage {
 
  private:
   platform::ListenerId brushListener_ = 0;
-  platform::TweenPtr popupTween_;
   void addActivities();
-  void restartLater(const char* path);
-  void cancelWaterTimers();
-  // The save-water card hidden and back at its starting scale, any tween of it cancelled.
-  void closePopup();
   void zPicturesStart();
-  bool waterFun();
-  bool popupClose();
   bool bedSheetTap();
   bool snore();
   bool brushing();

@@ -51,7 +51,8 @@ TEST(MissingAssets, EverySceneFindsEveryFileItNames) {
     ASSERT_TRUE(drv.waitForScene("dashboard"));
     drv.app().files().saveFile("read_readmyself.txt", mode);
     std::vector<std::string> names = drv.app().sceneNames();
-    ASSERT_NE(std::find(names.begin(), names.end(), "dashboard"), names.end());
+    for (const char* scene : {"dashboard", "story3shot4", "story3shot5"})
+      ASSERT_NE(std::find(names.begin(), names.end(), scene), names.end()) << scene;
     for (const auto& name : names) {
       if (name == "dashboard") continue;
       SCOPED_TRACE("scene " + name);

@@ -167,8 +167,11 @@ class Monkey {
 
   std::string nextLine() {
     ++count_;
-    // Now and then the monkey taps elsewhere while an alert is up, as a child does.
-    if (drv_.app().native->alertShown() && uniform(0, 1) < 0.85) {
+    // Now and then the monkey taps elsewhere while an alert is up, as a child does; but never while the exit
+    // question is up, where a tap on its Yes would end the run.
+    const auto top = drv_.app().native->topAlert();
+    const bool exitQuestion = top && top->title == "Exit";
+    if (drv_.app().native->alertShown() && (exitQuestion || uniform(0, 1) < 0.85)) {
       std::string a = answerAlert();
       if (!a.empty()) return a;
     }

@@ -1,6 +1,8 @@
 // Input: window points to content points, the mouse and fingers taken once each, the back key, system events
-// and accelerometer readings.
+// and accelerometer readings, also those that gestures make on a machine without a motion sensor.
 #include "render_support.hpp"
+
+#include <array>
 
 #include "platform/input.hpp"
 #include "platform/runtime.hpp"
@@ -234,6 +236,109 @@ TEST_F(InputTest, AccelerometerReadingsCarryGravityInstantAndShake) {
   EXPECT_TRUE(accels[2].extra.get<bool>("isShake"));
   EXPECT_DOUBLE_EQ(accels[2].extra.get<double>("yGravity"), 0.5) << "a shake leaves gravity as it was";
   EXPECT_GT(std::abs(accels[2].extra.get<double>("yInstant")), 0.1);
+}
+
+}  // namespace
+}  // namespace rtest
+
+namespace rtest {
+namespace {
+
+// Pointer paths as (x, y, ms) points, sampled every 20 ms along straight strokes.
+std::vector<std::array<double, 3>> strokes(std::vector<std::array<double, 3>> corners) {
+  std::vector<std::array<double, 3>> out{corners.front()};
+  for (size_t i = 1; i < corners.size(); ++i) {
+    const auto a = corners[i - 1], b = corners[i];
+    const int steps = std::max(1, int((b[2] - a[2]) / 20));
+    for (int s = 1; s <= steps; ++s) {
+      const double t = double(s) / steps;
+      out.push_back({a[0] + (b[0] - a[0]) * t, a[1] + (b[1] - a[1]) * t, a[2] + (b[2] - a[2]) * t});
+    }
+  }
+  return out;
+}
+
+TEST(PointerShakeTest, QuickReversalsAreShakesAndOtherMovementIsNot) {
+  struct Case {
+    const char* what;
+    std::vector<std::array<double, 3>> corners;
+    int shakes;
+  };
+  const std::vector<Case> cases = {
+      {"one quick sweep", {{100, 300, 0}, {400, 300, 150}}, 0},
+      {"quick right and back", {{100, 300, 0}, {220, 300, 120}, {100, 300, 240}}, 1},
+      {"quick up and back", {{600, 200, 0}, {600, 320, 120}, {600, 200, 240}}, 1},
+      {"five quick reversals", {{0, 0, 0}, {80, 0, 100}, {0, 0, 200}, {80, 0, 300}, {0, 0, 400}, {80, 0, 500},
+                                {0, 0, 600}}, 5},
+      {"slow strokes", {{100, 300, 0}, {300, 300, 600}, {100, 300, 1200}}, 0},
+      {"a jiggle too small", {{100, 300, 0}, {130, 300, 60}, {100, 300, 120}, {130, 300, 180}}, 0},
+      {"a rest at the far end", {{100, 300, 0}, {220, 300, 120}, {220, 300, 700}, {100, 300, 820}}, 0},
+      {"a slow start, then a quick return", {{100, 300, 0}, {300, 300, 900}, {150, 300, 1020}}, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    PointerShake detector;
+    int shakes = 0;
+    for (auto [x, y, ms] : strokes(c.corners)) shakes += detector.move(x, y, ms);
+    EXPECT_EQ(shakes, c.shakes);
+  }
+}
+
+TEST_F(InputTest, WithoutASensorAQuickBackAndForthOfTheMouseIsAShake) {
+  for (bool sensor : {false, true}) {
+    SCOPED_TRACE(sensor ? "with a sensor" : "without a sensor");
+    accels.clear();
+    touches.clear();
+    in().setSensorPresent(sensor);
+    const double t0 = rt->now();
+    for (auto [x, y, ms] : strokes({{300, 300, 0}, {420, 300, 120}, {300, 300, 240}})) {
+      if (t0 + ms > rt->now()) rt->advance(t0 + ms - rt->now());
+      SDL_Event e = mouse(SDL_MOUSEMOTION, int(x), int(y));
+      e.motion.state = 0;  // hovering: no button held
+      in().handle(e);
+    }
+    ASSERT_EQ(accels.size(), sensor ? 0u : 1u);
+    if (!sensor) {
+      EXPECT_TRUE(accels[0].extra.get<bool>("isShake"));
+    }
+    EXPECT_TRUE(touches.empty()) << "hovering makes no touches";
+  }
+}
+
+TEST_F(InputTest, WithoutASensorTheArrowKeysTiltAndLevelTheDevice) {
+  struct Step {
+    SDL_Keycode key;
+    bool down, repeat;
+    bool reading;
+    double xGravity, yGravity;
+  };
+  const double L = KeyTilt::kLean;
+  const Step steps[] = {
+      {SDLK_DOWN, true, false, true, 0, L},    {SDLK_DOWN, true, true, false, 0, L},  // a repeat changes nothing
+      {SDLK_DOWN, false, false, true, 0, 0},  {SDLK_UP, true, false, true, 0, -L},
+      {SDLK_RIGHT, true, false, true, L, -L}, {SDLK_UP, false, false, true, L, 0},
+      {SDLK_RIGHT, false, false, true, 0, 0}, {SDLK_a, true, false, false, 0, 0},
+  };
+  double lastY = 0;
+  for (const Step& s : steps) {
+    SCOPED_TRACE(std::string(SDL_GetKeyName(s.key)) + (s.down ? " down" : " up"));
+    accels.clear();
+    SDL_Event e = key(s.down ? SDL_KEYDOWN : SDL_KEYUP, s.key);
+    e.key.repeat = s.repeat;
+    in().handle(e);
+    ASSERT_EQ(accels.size(), s.reading ? 1u : 0u);
+    if (!s.reading) continue;
+    const Props& p = accels[0].extra;
+    EXPECT_NEAR(p.get<double>("xGravity"), s.xGravity, 1e-12);
+    EXPECT_NEAR(p.get<double>("yGravity"), s.yGravity, 1e-12);
+    EXPECT_NEAR(p.get<double>("yInstant"), s.yGravity - lastY, 1e-12);
+    EXPECT_FALSE(p.get<bool>("isShake", true));
+    lastY = s.yGravity;
+  }
+  accels.clear();
+  in().setSensorPresent(true);
+  in().handle(key(SDL_KEYDOWN, SDLK_DOWN));
+  EXPECT_TRUE(accels.empty()) << "a machine with a sensor tilts by itself";
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
 // Page 3 in Read to Me: the intro zoom, every word on its time with its hooks (brushing, the sheet over Pip
 // with his head going down, the rising z's), all silent under the narration; Retry closing an open save-water
-// card; the turn forward to a page that does not exist (the scene manager's load-failure alert) and back.
+// card; the turns forward to page 4 (by auto-swipe) and back to page 2.
 #include "story/story3shot2.hpp"
 #include "story/story3shot3.hpp"
+#include "story/story3shot4.hpp"
 #include "tests/story/pages_rig.hpp"
 
 namespace dawnling::test {
@@ -90,11 +91,11 @@ TEST(Page3ReadToMe, RetryClosesASaveWaterCardThatIsOpen) {
   EXPECT_TRUE(p->isplaying);
 }
 
-TEST(Page3ReadToMe, TurningForwardFindsNoPage4AndBackGoesToPage2) {
+TEST(Page3ReadToMe, TurningForwardGoesToPage4AndBackToPage2) {
   struct Case {
     const char* what;
     bool forward;
-  } cases[] = {{"forward: the scene manager cannot load page 4", true}, {"back to page 2", false}};
+  } cases[] = {{"forward to page 4 by auto-swipe", true}, {"back to page 2", false}};
   for (auto& c : cases) {
     SCOPED_TRACE(c.what);
     StoryRun run;
@@ -102,11 +103,14 @@ TEST(Page3ReadToMe, TurningForwardFindsNoPage4AndBackGoesToPage2) {
     ASSERT_NE(p, nullptr);
     if (c.forward) {
       run.at(endButtons() + 3500 - kEps);
-      EXPECT_FALSE(run.loadFailureShown());
+      EXPECT_EQ(run.page<Story3shot4>(4), nullptr);
       run.at(endButtons() + 3500 + kEps);
       EXPECT_EQ(run.app().stagehand->getSceneLoading(), "story3shot4");
-      EXPECT_TRUE(run.loadFailureShown());
       EXPECT_TRUE(p->pageLeft()) << "the page was tidied before the change";
+      ASSERT_NE(run.page<Story3shot4>(4), nullptr);
+      run.driver().wait(1500);
+      EXPECT_EQ(run.driver().scene(), "story3shot4");
+      EXPECT_FALSE(run.loadFailureShown());
     } else {
       run.at(endButtons() + 50);
       ASSERT_TRUE(StoryRun::shown(p->leftArrow));

@@ -815,6 +815,75 @@ void bubbles(cairo_t* cr, const Colour& fg, const Colour& e) {
     }
 }
 
+void oval(cairo_t* cr, double x, double y, double rx, double ry) {
+    cairo_save(cr);
+    cairo_translate(cr, x, y);
+    cairo_scale(cr, rx, ry);
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+    cairo_restore(cr);
+}
+
+// A dog's head seen from the front: floppy ears, a pale snout and a dark nose.
+void dog(cairo_t* cr, const Colour& fg, const Colour& e) {
+    oval(cr, -32, -4, 12, 26);
+    oval(cr, 32, -4, 12, 26);
+    fe(cr, fg.shade(-0.35), e);
+    circle(cr, 0, -4, 30);
+    fe(cr, fg, e);
+    oval(cr, 0, 14, 18, 13);
+    fe(cr, colour("white"), e, 3);
+    oval(cr, 0, 8, 7, 5);
+    setSource(cr, e);
+    cairo_fill(cr);
+    circle(cr, -11, -12, 4);
+    circle(cr, 11, -12, 4);
+    setSource(cr, e);
+    cairo_fill(cr);
+    roundedRect(cr, -6, 22, 12, 14, 6);
+    fe(cr, colour("pink"), e, 2.5);
+}
+
+// A sitting cat seen from the front: pointed ears, whiskers and a curled tail.
+void cat(cairo_t* cr, const Colour& fg, const Colour& e) {
+    oval(cr, 0, 22, 24, 20);
+    fe(cr, fg, e);
+    cairo_move_to(cr, -26, -16);
+    cairo_line_to(cr, -22, -44);
+    cairo_line_to(cr, -6, -30);
+    cairo_line_to(cr, 6, -30);
+    cairo_line_to(cr, 22, -44);
+    cairo_line_to(cr, 26, -16);
+    cairo_close_path(cr);
+    fe(cr, fg, e);
+    oval(cr, 0, -14, 28, 22);
+    fe(cr, fg, e);
+    circle(cr, -10, -18, 3.5);
+    circle(cr, 10, -18, 3.5);
+    setSource(cr, e);
+    cairo_fill(cr);
+    for (double side : {-1.0, 1.0}) {
+        cairo_move_to(cr, side * 8, -8);
+        cairo_line_to(cr, side * 30, -12);
+        cairo_move_to(cr, side * 8, -5);
+        cairo_line_to(cr, side * 30, -2);
+    }
+    cairo_set_line_width(cr, 2);
+    setSource(cr, e);
+    cairo_stroke(cr);
+}
+
+// A hair comb with its teeth.
+void comb(cairo_t* cr, const Colour& fg, const Colour& e) {
+    cairo_save(cr);
+    cairo_rotate(cr, -0.35);
+    for (int i = 0; i < 9; ++i) roundedRect(cr, -36 + i * 8.5, -2, 5, 26, 2.5);
+    fe(cr, fg, e, 2.5);
+    roundedRect(cr, -42, -18, 84, 20, 8);
+    fe(cr, fg, e);
+    cairo_restore(cr);
+}
+
 void teddy(cairo_t* cr, const Colour& fg, const Colour& e) {
     circle(cr, -22, -30, 11);
     circle(cr, 22, -30, 11);
@@ -980,6 +1049,9 @@ const std::map<std::string, IconFn>& icons() {
         {"clock", clockIcon},
         {"bubbles", bubbles},
         {"teddy", teddy},
+        {"dog", dog},
+        {"cat", cat},
+        {"comb", comb},
         {"cloud", cloud},
         {"kite", kite},
         {"boat", boat},

@@ -24,6 +24,8 @@ const PropKinds& bedroomProps();
 const PropKinds& gameProps();
 // The kinds of the memory card game and the game mode pickers.
 const PropKinds& cardGameProps();
+// The colouring pages, their thumbnails and the colouring picker's furniture.
+const PropKinds& colouringProps();
 
 // Draws the prop named by kind=; throws DescError for an unknown kind.
 void drawProp(cairo_t* cr, const Fields& f, double x, double y, double w, double h, int frame, int frames);

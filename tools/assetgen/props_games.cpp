@@ -191,7 +191,7 @@ void hoopNet(cairo_t* cr, const Fields& f, double x, double y, double, double, i
     };
     // Diagonal strands both ways make the diamonds of the mesh: a grey edge, then the white cord.
     auto mesh = [&] {
-        for (int s = -rows; s <= strands; ++s) {
+        for (int s = -rows; s <= strands + rows; ++s) {
             for (int dir = -1; dir <= 1; dir += 2) {
                 bool started = false;
                 for (int k = 0; k <= rows * 4; ++k) {

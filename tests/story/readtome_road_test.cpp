@@ -1,9 +1,11 @@
-// The road of Read to Me with auto-swipe on, from the home menu through pages 1, 2 and 3: each page's words
-// light on their own times, each page turns at the end of its narration plus its delays, and page 3's turn
-// reaches a page 4 that does not exist (the scene manager's load-failure alert).
+// The road of Read to Me with auto-swipe on, from the home menu through pages 1 to 5: each page's words light
+// on their own times, each page turns at the end of its narration plus its delays, and page 5's turn reaches
+// page 6.
 #include "story/story3shot1.hpp"
 #include "story/story3shot2.hpp"
 #include "story/story3shot3.hpp"
+#include "story/story3shot4.hpp"
+#include "story/story3shot5.hpp"
 #include "tests/story/pages_rig.hpp"
 
 namespace dawnling::test {
@@ -33,7 +35,7 @@ Page* readThrough(StoryRun& run, int n, double& turnAt) {
   return p;
 }
 
-TEST(ReadToMeRoad, FromPage1ToPage3WithAutoSwipe) {
+TEST(ReadToMeRoad, FromPage1ToPage5WithAutoSwipe) {
   StoryRun run;
   run.enterFromHome(1, 2);
   double turn = 0;
@@ -51,9 +53,21 @@ TEST(ReadToMeRoad, FromPage1ToPage3WithAutoSwipe) {
   EXPECT_NEAR(p3->entryTime() - page2Entry, turn, 0.5);
   EXPECT_EQ(run.page<Story3shot1>(1), nullptr) << "page 1 was released";
   ASSERT_NE(readThrough<Story3shot3>(run, 3, turn), nullptr);
-  EXPECT_EQ(run.app().stagehand->getSceneLoading(), "story3shot4");
-  EXPECT_TRUE(run.loadFailureShown()) << "there is no page 4 yet";
-  EXPECT_EQ(run.driver().scene(), "story3shot3");
+  const double page3Entry = run.entry();
+  auto* p4 = run.page<Story3shot4>(4);
+  ASSERT_NE(p4, nullptr) << "page 3 turned to page 4";
+  EXPECT_NEAR(p4->entryTime() - page3Entry, turn, 0.5);
+  EXPECT_TRUE(p4->readToMe());
+  ASSERT_NE(readThrough<Story3shot4>(run, 4, turn), nullptr);
+  const double page4Entry = run.entry();
+  auto* p5 = run.page<Story3shot5>(5);
+  ASSERT_NE(p5, nullptr) << "page 4 turned to page 5";
+  EXPECT_NEAR(p5->entryTime() - page4Entry, turn, 0.5);
+  ASSERT_NE(readThrough<Story3shot5>(run, 5, turn), nullptr);
+  EXPECT_EQ(run.app().stagehand->getSceneLoading(), "story3shot6");
+  run.driver().wait(1500);
+  EXPECT_EQ(run.driver().scene(), "story3shot6");
+  EXPECT_FALSE(run.loadFailureShown());
 }
 
 }  // namespace

@@ -1,0 +1,17 @@
+// The creative studio's scenes.
+#include "studio/studio.hpp"
+
+#include "core/app.hpp"
+#include "studio/avatar.hpp"
+#include "studio/magiccolors.hpp"
+#include "studio/outline.hpp"
+
+namespace dawnling {
+
+void installStudio(App& app) {
+  app.registerScene<Magiccolors>("magiccolors");
+  app.registerScene<Outline>("outline");
+  app.registerScene<Avatar>("avatar");
+}
+
+}  // namespace dawnling
