@@ -106,6 +106,7 @@ int runDawnling(const CommandLine& cl, const std::function<void(App&)>& install)
     rc.documentsDir = documents;
     rc.tempDir = temp;
     rc.seed = cl.seed;
+    rc.writeBehind = true;  // state files never hold up a frame
     platform::Runtime runtime(rc);
     platform::HostConfig hc;
     hc.headless = cl.headless;

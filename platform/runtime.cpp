@@ -29,7 +29,8 @@ constexpr double kMaxRealFrameMs = 100;
 
 Runtime::Runtime(RuntimeConfig config) : config_(std::move(config)), random_(seedFrom(config_.seed)) {
   if (!(config_.frameMs > 0)) config_.frameMs = 1000.0 / 60.0;
-  files_ = std::make_unique<Files>(config_.resourceDir, config_.documentsDir, config_.tempDir);
+  files_ = std::make_unique<Files>(config_.resourceDir, config_.documentsDir, config_.tempDir,
+                                   config_.writeBehind);
   display_ = std::make_unique<Display>(*this);
   timers_ = std::make_unique<TimerService>(*this);
   tweens_ = std::make_unique<TweenService>(*this);

@@ -34,6 +34,7 @@ struct RuntimeConfig {
   std::string documentsDir;    // per-user data
   std::string tempDir;         // scratch files
   uint64_t seed = 0;           // 0: seeded from the wall clock
+  bool writeBehind = false;    // state files put on disk by a thread of their own (the app); else at once
 };
 
 class Runtime {
