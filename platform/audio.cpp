@@ -8,6 +8,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <sndfile.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <array>
@@ -17,16 +18,22 @@
 #include <filesystem>
 #include <limits>
 #include <mutex>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/display.hpp"
+#include "platform/keep.hpp"
 #include "platform/runtime.hpp"
 
 namespace platform {
 
+using Samples = std::vector<int16_t>;
+
 struct SoundData {
   std::string name;
-  std::vector<int16_t> pcm;  // interleaved stereo at Audio::kSampleRate
+  // Interleaved stereo at Audio::kSampleRate; shared by the sounds loaded from one file, each its own sound
+  // (disposing one does not stop another).
+  std::shared_ptr<const Samples> pcm;
   size_t frames = 0;
   double durationMs = 0;
 };
@@ -34,6 +41,8 @@ struct SoundData {
 namespace {
 
 constexpr int kOutChannels = 2;
+// Decoded samples kept after their last sound goes, the most recently used first (about 2.5 minutes).
+constexpr size_t kSoundBudget = size_t{24} << 20;
 
 // The mixer is one per process: the first Audio opens it, any other made while it is open runs silent.
 std::mutex gDeviceMutex;
@@ -93,7 +102,7 @@ SoundPtr makeSound(std::vector<int16_t> pcm, const std::string& name) {
   s->name = name;
   s->frames = pcm.size() / kOutChannels;
   s->durationMs = s->frames * 1000.0 / Audio::kSampleRate;
-  s->pcm = std::move(pcm);
+  s->pcm = std::make_shared<const Samples>(std::move(pcm));
   return s;
 }
 
@@ -170,6 +179,12 @@ struct Audio::Impl {
   std::vector<Pending> pending;  // completions of stopped sounds, delivered at the next Timers step
   MicrophoneFake fakeMic;
   ListenerId hook = 0;
+  struct Decoded {
+    std::weak_ptr<const Samples> pcm;
+    int64_t mtime = 0, size = 0;
+  };
+  std::unordered_map<std::string, Decoded> decoded;  // by full path
+  KeepList<const Samples> kept{kSoundBudget};
 
   static double endTime(const Channel& c) {
     if (c.loops < 0) return std::numeric_limits<double>::infinity();
@@ -295,8 +310,30 @@ Audio::~Audio() {
 bool Audio::deviceOpen() const { return impl_->device; }
 
 SoundPtr Audio::load(const std::string& fullPath) {
+  // A file decoded before (and not changed since) is not decoded again while its samples are held or kept.
+  struct stat st {};
+  const bool there = ::stat(fullPath.c_str(), &st) == 0;
+  const int64_t mtime = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+  if (there) {
+    auto it = impl_->decoded.find(fullPath);
+    if (it != impl_->decoded.end() && it->second.mtime == mtime && it->second.size == st.st_size) {
+      if (auto pcm = it->second.pcm.lock()) {
+        impl_->kept.use(pcm, pcm->size() * sizeof(int16_t));
+        auto s = std::make_shared<SoundData>();
+        s->name = fullPath;
+        s->pcm = pcm;
+        s->frames = pcm->size() / kOutChannels;
+        s->durationMs = s->frames * 1000.0 / kSampleRate;
+        return s;
+      }
+    }
+  }
   std::string err;
   SoundPtr s = decodeFile(fullPath, err);
+  if (s && there) {
+    impl_->decoded[fullPath] = Impl::Decoded{s->pcm, mtime, static_cast<int64_t>(st.st_size)};
+    impl_->kept.use(s->pcm, s->pcm->size() * sizeof(int16_t));
+  }
   if (!s) {
     print("Audio: cannot load sound file \"" + fullPath + "\": " + err);
     rt_.display().noteMissing(fullPath);  // read by the missing-asset check
@@ -321,7 +358,7 @@ double Audio::durationMs(const SoundPtr& s) const { return s ? s->durationMs : 0
 
 std::span<const int16_t> Audio::samples(const SoundPtr& s) {
   if (!s) return {};
-  return {s->pcm.data(), s->pcm.size()};
+  return {s->pcm->data(), s->pcm->size()};
 }
 
 void Audio::dispose(SoundPtr& s) {
@@ -348,7 +385,9 @@ int Audio::play(const SoundPtr& s, PlayOptions o) {
   c.pausedTotal = 0;
   c.onComplete = std::move(o.onComplete);
   if (impl_->device) {
-    c.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(s->pcm.data()), static_cast<Uint32>(s->pcm.size() * 2));
+    // The mixer only reads the samples.
+    c.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(const_cast<int16_t*>(s->pcm->data())),
+                                static_cast<Uint32>(s->pcm->size() * 2));
     if (c.chunk) {
       Mix_Volume(channel - 1, static_cast<int>(std::lround(c.volume * MIX_MAX_VOLUME)));
       Mix_PlayChannel(channel - 1, c.chunk, c.loops);

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/event.hpp"
+#include "platform/keep.hpp"
 
 struct SDL_Surface;
 struct _TTF_Font;
@@ -409,9 +410,14 @@ class Display {
   std::shared_ptr<Line> newLine(double x1, double y1, double x2, double y2, Group* parent = nullptr);
 
   // Decoding with a cache; a missing or corrupt file prints one line naming it and returns null.
+  // Decoded pictures stay decoded after their last picture goes, the most recently used first, within a
+  // budget of bytes (a page visited again shows without decoding).
   PixelsPtr loadPixels(const std::string& fullPath);
   std::string resolve(const std::string& file, const std::string& baseDir) const;
   void clearPixelCache();
+  static constexpr size_t kDefaultPictureBudget = size_t{48} << 20;
+  void setPictureBudget(size_t bytes) { keptPixels_.setBudget(bytes); }
+  size_t keptPictureBytes() const { return keptPixels_.bytes(); }
   // Every file that failed to load since the start (the missing-asset check reads it).
   const std::vector<std::string>& missingFiles() const { return missing_; }
   void noteMissing(const std::string& path);
@@ -466,6 +472,7 @@ class Display {
     bool failed = false;  // this version of the file was refused or could not be decoded
   };
   std::unordered_map<std::string, CachedPixels> pixelCache_;
+  KeepList<const PixelData> keptPixels_{kDefaultPictureBudget};
   std::vector<std::string> missing_;
   std::unordered_map<int64_t, std::weak_ptr<DisplayObject>> focus_;
   struct TouchStart {

@@ -1,5 +1,6 @@
 // Pictures, image sheets and sprites. Files are decoded by SDL_image into straight ARGB8888 pixels, shared
-// by every picture of the same file while any of them lives (and decoded again when the file changes). A
+// by every picture of the same file while any of them lives or while they are among the most recently used
+// within the picture budget (and decoded again when the file changes). A
 // missing or damaged file prints one line naming it, is remembered in missingFiles(), and gives a picture
 // with no pixels, which draws as nothing. A picture whose header claims more than kMaxPictureSide pixels a
 // side or kMaxPicturePixels in all is refused before anything is decoded, and a refused or failed file is
@@ -90,7 +91,14 @@ void Display::noteMissing(const std::string& path) {
   if (std::find(missing_.begin(), missing_.end(), path) == missing_.end()) missing_.push_back(path);
 }
 
-void Display::clearPixelCache() { pixelCache_.clear(); }
+void Display::clearPixelCache() {
+  pixelCache_.clear();
+  keptPixels_.clear();
+}
+
+namespace {
+size_t pictureBytes(const PixelData& p) { return p.argb.size() * sizeof(uint32_t); }
+}  // namespace
 
 PixelsPtr Display::loadPixels(const std::string& fullPath) {
   struct stat st {};
@@ -104,7 +112,10 @@ PixelsPtr Display::loadPixels(const std::string& fullPath) {
   auto it = pixelCache_.find(fullPath);
   if (it != pixelCache_.end() && it->second.mtime == mtime && it->second.size == st.st_size) {
     if (it->second.failed) return nullptr;  // reported when it failed; not tried again until it changes
-    if (auto p = it->second.pixels.lock()) return p;
+    if (auto p = it->second.pixels.lock()) {
+      keptPixels_.use(p, pictureBytes(*p));
+      return p;
+    }
   }
   auto fail = [&](const std::string& why) -> PixelsPtr {
     print("Display: cannot load picture " + fullPath + ": " + why);
@@ -147,6 +158,7 @@ PixelsPtr Display::loadPixels(const std::string& fullPath) {
   SDL_FreeSurface(s);
   PixelsPtr shared = px;
   pixelCache_[fullPath] = CachedPixels{shared, mtime, static_cast<int64_t>(st.st_size)};
+  keptPixels_.use(shared, pictureBytes(*shared));
   return shared;
 }
 
