@@ -128,6 +128,7 @@ void Renderer::draw() {
   if (!r_) return;
   record();
   sendRecorded();
+  std::swap(impl_->shown, impl_->list);
   impl_->shownValid = false;  // drawn, but perhaps never presented
 }
 
@@ -143,6 +144,7 @@ bool Renderer::drawIfChanged() {
 }
 
 void Renderer::invalidate() { impl_->shownValid = false; }
+const DrawList& Renderer::lastList() const { return impl_->shown; }
 
 void Renderer::drawObject(const DisplayObject& obj, const Affine& parent, double parentAlpha) {
   if (!r_) return;

@@ -47,36 +47,6 @@ struct TextSlot {
   uint64_t lastFrame = 0;
 };
 
-// One command of a frame's draw list. The walk of the tree records them; they are sent to SDL after it, so that
-// a frame whose list equals the one last shown need not be drawn or presented again.
-struct DrawOp {
-  enum class Type : uint8_t { Copy, CopyEx, Geometry, FillRect };
-  Type type = Type::Copy;
-  SDL_Texture* tex = nullptr;  // Geometry: null for plain triangles
-  uint64_t texId = 0;          // the pixels' (or the text's) identity, so a reused address compares unequal
-  int srcX = 0, srcY = 0, srcW = 0, srcH = 0;
-  float dstX = 0, dstY = 0, dstW = 0, dstH = 0;  // FillRect: the rectangle
-  double angle = 0;
-  int flip = 0;
-  int blend = SDL_BLENDMODE_BLEND;
-  uint8_t r = 255, g = 255, b = 255, a = 255;
-  int first = 0, count = 0;  // Geometry: a range of the frame's vertices
-  bool operator==(const DrawOp&) const = default;
-};
-
-// What a frame sends to SDL: the clear colour, the output size, the commands and their vertices.
-struct DrawList {
-  SDL_Color clear{0, 0, 0, 255};
-  int w = 0, h = 0;
-  std::vector<DrawOp> ops;
-  std::vector<SDL_Vertex> verts;
-  void reset() {
-    ops.clear();
-    verts.clear();
-  }
-  bool sameAs(const DrawList& o) const;
-};
-
 struct Renderer::Impl {
   Display& display;
   SDL_Renderer* r;
