@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/stagehand.hpp"
+#include "core/utility.hpp"
 #include "games/basketballgame.hpp"
 #include "games/matchThemUp.hpp"
 #include "platform/display.hpp"
@@ -142,5 +143,39 @@ TEST(MissingAssets, BasketballScenesFindEveryFileOfTheirRounds) {
   std::string all;
   for (const auto& m : missing) all += "\n  " + m;
   EXPECT_TRUE(missing.empty()) << "files the basketball rounds name but the resource folder lacks:" << all;
+  EXPECT_FALSE(drv.printed("Handling the unhandled error"));
+}
+
+// The colouring scenes name a picture per page: every page, finished with its pop-up and both helps shown,
+// and the first picker, find every file.
+TEST(MissingAssets, EveryColouringPageWithItsHelpAndPopUp) {
+  AppDriverOptions o;
+  o.stand_in_dashboard = false;
+  AppDriver drv(o);
+  ASSERT_TRUE(drv.waitForScene("dashboard"));
+  ASSERT_TRUE(drv.tap("magiccolor_btn"));
+  ASSERT_TRUE(drv.waitForScene("magiccolors", 2000));
+  drv.wait(1500);  // the first-visit help card
+  for (int page = 1; page <= 10; ++page) {
+    SCOPED_TRACE("page " + std::to_string(page));
+    drv.app().utility->setSelectedMC(page);
+    drv.app().stagehand->changeScene("outline", "fade");
+    ASSERT_TRUE(drv.waitForScene("outline", 2000));
+    drv.wait(3000);  // the first visit's shake help runs its loop
+    drv.key("back");
+    drv.wait(300);
+    for (int i = 0; i < 7; ++i) {
+      drv.shake();
+      drv.wait(250);
+    }
+    drv.wait(300);
+  }
+  drv.app().stagehand->changeScene("avatar", "fade");
+  ASSERT_TRUE(drv.waitForScene("avatar", 2000));
+  drv.wait(300);
+  const auto& missing = drv.app().display().missingFiles();
+  std::string all;
+  for (const auto& m : missing) all += "\n  " + m;
+  EXPECT_TRUE(missing.empty()) << "files the colouring scenes name but the resource folder lacks:" << all;
   EXPECT_FALSE(drv.printed("Handling the unhandled error"));
 }

@@ -43,11 +43,17 @@ TEST(Page5Screens, ZoomedInOnMilaZoomedOutAndReadMyself) {
   auto* p = run.enter<Story3shot5>(5, 2, 1);
   ASSERT_NE(p, nullptr);
   run.at(1500);
-  run.tapOn(p->blind);
+  // The verse's panel slides up; the blind is taken by its side, clear of the panel's arrow.
+  run.tapOn(p->textArrow);
+  run.driver().wait(600);
+  run.tapAt(p->blind->x + 90, p->blind->y + 20);
   run.tapOn(p->drawers[1]);
   run.tapOn(p->car);
   run.driver().wait(900);
   ASSERT_TRUE(run.driver().shot("story3shot5-read-myself.png"));
+  EXPECT_EQ(p->blind->sequence(), "anim");
+  EXPECT_EQ(p->drawers[1]->sequence(), "open");
+
 }
 
 }  // namespace

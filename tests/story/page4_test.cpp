@@ -8,7 +8,7 @@
 #include "story/story3shot3.hpp"
 #include "story/story3shot4.hpp"
 #include "story/story3shot5.hpp"
-#include "tests/story/pages_rig.hpp"
+#include "tests/story/page_room.hpp"
 
 namespace dawnling::test {
 namespace {
@@ -136,26 +136,8 @@ TEST(Page4ReadToMe, HomeDuringTheNarrationLeavesNothingActing) {
 
 // --- Activities ---
 
-struct Page4Room {
-  StoryRun run;
-  Story3shot4* p = nullptr;
-  // mode 2: Read Myself; mode 1: Read to Me after the narration with auto-swipe off.
-  explicit Page4Room(int mode) {
-    p = run.enter<Story3shot4>(4, mode, 1);
-    if (!p) return;
-    run.at(mode == 1 ? kControls + 100 : 1500);
-    EXPECT_TRUE(p->activitiesOn());
-    // The panel of the verse slides up out of the way of Pip's head (after the narration it is up already).
-    if (p->textArrow->rotation != 0) {
-      run.tapOn(p->textArrow);
-      run.driver().wait(600);
-    }
-  }
-  void tap(const platform::ObjectPtr& o) {
-    run.tapOn(o);
-    run.mark(run.rt().now());
-  }
-  void at(double ms) { run.at(ms); }
+struct Page4Room : PageRoom<Story3shot4> {
+  explicit Page4Room(int mode) : PageRoom(4, mode, kControls) {}
 };
 
 TEST(Page4Activities, EachTargetMovesItsPropsWithItsSoundInBothModes) {

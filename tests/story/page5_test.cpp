@@ -5,7 +5,7 @@
 
 #include "platform/physics.hpp"
 #include "story/story3shot5.hpp"
-#include "tests/story/pages_rig.hpp"
+#include "tests/story/page_room.hpp"
 
 namespace dawnling::test {
 namespace {
@@ -58,31 +58,10 @@ TEST(Page5ReadToMe, TheWordsAndTheirSilentHooksKeepTheirTimes) {
   EXPECT_FALSE(run.loadFailureShown());
 }
 
-struct Page5Room {
-  StoryRun run;
-  Story3shot5* p = nullptr;
-  // mode 2: Read Myself; mode 1: Read to Me after the narration with auto-swipe off.
-  explicit Page5Room(int mode) {
-    p = run.enter<Story3shot5>(5, mode, 1);
-    if (!p) return;
-    run.at(mode == 1 ? kControls + 100 : 1500);
-    EXPECT_TRUE(p->activitiesOn());
-    // The verse's panel slides up out of the way of the blind and the drawers.
-    if (p->textArrow->rotation != 0) {
-      run.tapOn(p->textArrow);
-      run.driver().wait(600);
-    }
-  }
-  void tap(const platform::ObjectPtr& o) {
-    run.tapOn(o);
-    run.mark(run.rt().now());
-  }
-  void at(double ms) { run.at(ms); }
+struct Page5Room : PageRoom<Story3shot5> {
+  explicit Page5Room(int mode) : PageRoom(5, mode, kControls) {}
   // The verse panel's slide arrow hangs over the blind's middle: a finger takes the blind by its right side.
-  void tapBlind() {
-    run.tapAt(p->blind->x + 90, p->blind->y + 20);
-    run.mark(run.rt().now());
-  }
+  void tapBlind() { tapAt(p->blind->x + 90, p->blind->y + 20); }
 };
 
 TEST(Page5Activities, EachTargetMovesItsPropsWithItsSoundInBothModes) {

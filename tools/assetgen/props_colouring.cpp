@@ -757,7 +757,8 @@ void colourThumb(cairo_t* cr, const Fields& f, double x, double y, double w, dou
     cairo_restore(cr);
     if (done) {
         Pen pen{cr, true};
-        star(pen, x + w - pad * 1.8, y + pad * 1.8, std::min(w, h) * 0.16, "sun", std::max(1.5, m * 0.4));
+        const double r = std::min(w, h) * 0.16;
+        star(pen, x + w - pad - r, y + pad + r, r, "sun", std::max(1.5, m * 0.4));
     }
 }
 
@@ -806,7 +807,7 @@ void shakeHelp(cairo_t* cr, const Fields&, double x, double y, double w, double 
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     for (int i = 0; i < 3; ++i) {
         cairo_new_path(cr);
-        cairo_arc(cr, 150, 160, 150 + i * 14, side > 0 ? -0.5 + i * 0.05 : M_PI - 0.3, side > 0 ? 0.3 : M_PI + 0.5 - i * 0.05);
+        cairo_arc(cr, 150, 160, 128 + i * 10, side > 0 ? -0.5 + i * 0.05 : M_PI - 0.3, side > 0 ? 0.3 : M_PI + 0.5 - i * 0.05);
         cairo_stroke(cr);
     }
     if (frame == frames - 1) {
