@@ -147,13 +147,13 @@ struct AppRun {
   }
 
   platform::Renderer& renderer() { return *host->renderer(); }
-  // One frame of the app: headless it is drawn here (the window's host draws its own frames, and skips
-  // unchanged ones); returns the main thread's CPU ms.
+  // One frame of the app: headless it is drawn here as the window's host draws its own (unchanged frames are
+  // skipped, unless forced); returns the main thread's CPU ms.
   double frame(bool forceDraw = false) {
     const double t0 = threadMs();
-    if (window && forceDraw) renderer().invalidate();
+    if (forceDraw) renderer().invalidate();
     rt->step();
-    if (!window) renderer().draw();
+    if (!window) renderer().drawIfChanged();
     return threadMs() - t0;
   }
   // Paces frames at 60 a second on the wall clock.
@@ -266,34 +266,46 @@ void memory(AppRun& run, Figures& out) {
 
 }  // namespace
 
+// Sections named on the command line (home, zoom, turns, read, memory, window, headless) run alone.
+std::vector<std::string> gOnly;
+bool named(const std::string& what) { return std::find(gOnly.begin(), gOnly.end(), what) != gOnly.end(); }
+bool wanted(const std::string& section) {
+  const bool anySection = std::any_of(gOnly.begin(), gOnly.end(), [](const std::string& n) {
+    return n != "window" && n != "headless";
+  });
+  return !anySection || named(section);
+}
+
 int main(int argc, char** argv) {
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   if (!getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
   benchmark::Initialize(&argc, argv);
+  for (int i = 1; i < argc; ++i) gOnly.push_back(argv[i]);
+  const bool bothHosts = !named("window") && !named("headless");
   Figures out;
   std::printf("Frames of the app (main-thread CPU; replays send the same draw list with plain SDL)\n");
-  {
+  if (bothHosts || named("window")) {
     AppRun w(true);
     if (!w.ok) {
       std::printf("  the window could not be opened or the app did not reach its home menu\n");
     } else {
       const std::string name = "window:" + w.host->rendererName();
-      homeMenu(w, name, out);
-      zoomOut(w, name, out);
-      pageTurns(w, name, out);
-      readToMePage(w, name, out);
+      if (wanted("home")) homeMenu(w, name, out);
+      if (wanted("zoom")) zoomOut(w, name, out);
+      if (wanted("turns")) pageTurns(w, name, out);
+      if (wanted("read")) readToMePage(w, name, out);
       out.add("  %-9s peak memory over the whole book: %.1f MB (goal < 200 MB)", name.c_str(), statusMb("VmHWM:"));
     }
   }
-  {
+  if (bothHosts || named("headless")) {
     AppRun h(false);
     if (!h.ok) {
       std::printf("  the headless app did not reach its home menu\n");
     } else {
-      homeMenu(h, "headless", out);
-      zoomOut(h, "headless", out);
-      pageTurns(h, "headless", out);
-      memory(h, out);
+      if (wanted("home")) homeMenu(h, "headless", out);
+      if (wanted("zoom")) zoomOut(h, "headless", out);
+      if (wanted("turns")) pageTurns(h, "headless", out);
+      if (wanted("memory")) memory(h, out);
     }
   }
   std::printf("\nSummary\n");

@@ -418,6 +418,9 @@ class Display {
   static constexpr size_t kDefaultPictureBudget = size_t{48} << 20;
   void setPictureBudget(size_t bytes) { keptPixels_.setBudget(bytes); }
   size_t keptPictureBytes() const { return keptPixels_.bytes(); }
+  // Whether the pixels of this id are held by the keep list (the renderer lets their texture go when nothing
+  // else holds them).
+  bool onlyKept(const PixelData* p) const { return keptPixels_.contains(p); }
   // Every file that failed to load since the start (the missing-asset check reads it).
   const std::vector<std::string>& missingFiles() const { return missing_; }
   void noteMissing(const std::string& path);

@@ -40,6 +40,7 @@ class KeepList {
   size_t bytes() const { return bytes_; }
   size_t budget() const { return budget_; }
   size_t size() const { return order_.size(); }
+  bool contains(const T* p) const { return where_.count(p) > 0; }
 
  private:
   struct Entry {

@@ -186,11 +186,15 @@ void Renderer::Impl::endFrame() {
   // A playing video makes a new PixelData every frame: holding each dead frame's texture until a sweep
   // would keep dozens of full-screen textures. Pictures drawn this frame are alive, so only the others
   // are asked.
+  // Pixels that only the display's keep list still holds (no picture shows them) go the same way: they are
+  // uploaded again if a picture comes back to them.
   for (auto it = pictures.begin(); it != pictures.end();) {
-    if (it->second.lastFrame != frame && it->second.pixels.expired())
-      it = dropPicture(it);
-    else
-      ++it;
+    bool unused = false;
+    if (it->second.lastFrame != frame) {
+      const long users = it->second.pixels.use_count();
+      unused = users == 0 || (users == 1 && display.onlyKept(it->second.pixels.lock().get()));
+    }
+    it = unused ? dropPicture(it) : std::next(it);
   }
 }
 
