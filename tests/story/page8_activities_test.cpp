@@ -6,7 +6,7 @@
 
 #include "platform/physics.hpp"
 #include "story/story3shot8.hpp"
-#include "tests/story/pages_rig.hpp"
+#include "tests/story/page_room.hpp"
 
 namespace dawnling::test {
 namespace {
@@ -14,26 +14,15 @@ namespace {
 std::string ogg(const char* path) { return std::string(path) + ".ogg"; }
 
 // Page 8 in Read Myself past the fade, with the text panel slid up out of the way of Pip's head.
-struct Kitchen {
-  StoryRun run;
-  Story3shot8* p = nullptr;
-  explicit Kitchen(uint64_t seed = 1) : run(seed) {
-    p = run.enter<Story3shot8>(8, 2, 1);
-    if (!p) return;
-    run.at(1500);
-    run.tapOn(p->textArrow);
-    run.driver().wait(600);
-    EXPECT_TRUE(p->activitiesOn());
-  }
+struct Kitchen : PageRoom<Story3shot8> {
+  Kitchen() : PageRoom(8, 2, 0) {}
   void tap(const platform::ObjectPtr& o) {
     // The blind's frame hangs from above the screen's top edge, with the slid-up panel over its top.
     if (o == p->window)
-      run.tapAt(o->x, 100);
+      tapAt(o->x, 100);
     else
-      run.tapOn(o);
-    run.mark(run.rt().now());
+      PageRoom::tap(o);
   }
-  void at(double ms) { run.at(ms); }
   platform::Point place(const platform::ObjectPtr& o) const { return {o->x, o->y}; }
 };
 

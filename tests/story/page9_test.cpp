@@ -6,7 +6,7 @@
 #include "core/utility.hpp"
 #include "story/story3shot10.hpp"
 #include "story/story3shot9.hpp"
-#include "tests/story/pages_rig.hpp"
+#include "tests/story/page_room.hpp"
 
 namespace dawnling::test {
 namespace {
@@ -127,21 +127,11 @@ TEST(Page9ReadToMe, AfterTheNarrationMilaAndTheCloudsAnswerWithTheirSounds) {
   EXPECT_DOUBLE_EQ(cloud->x, 1050);
 }
 
-// Page 9 in Read Myself past the fade.
-class Page9ReadMyself : public ::testing::Test {
+// Page 9 in Read Myself past the fade, the verse's panel slid up.
+class Page9ReadMyself : public ::testing::Test, public PageRoom<Story3shot9> {
  protected:
-  StoryRun run;
-  Story3shot9* p = nullptr;
-  void SetUp() override {
-    p = run.enter<Story3shot9>(9, 2, 1);
-    ASSERT_NE(p, nullptr);
-    run.at(1500);
-    ASSERT_TRUE(p->activitiesOn());
-  }
-  void tap(const platform::ObjectPtr& o) {
-    run.tapOn(o);
-    run.mark(run.rt().now());
-  }
+  Page9ReadMyself() : PageRoom(9, 2, 0) {}
+  void SetUp() override { ASSERT_NE(p, nullptr); }
 };
 
 TEST_F(Page9ReadMyself, PipIsAboardFromTheStartAndTheHornAnswersTheBus) {
@@ -201,9 +191,6 @@ TEST_F(Page9ReadMyself, CloudsDriftAndComeBackToTheirReturnPlaces) {
     double targetX, ms, backX;
   };
   const double lx = run.app().utility->lRatioX;
-  // The clouds lie under the text panel: a child slides it up first.
-  run.tapOn(p->textArrow);
-  run.driver().wait(600);
   const Case cases[] = {{0, -70, 16000, 500 * lx}, {1, -70, 10000, 610 * lx}, {2, 1000, 5000, 1200}, {3, 1400, 5000, 1050}};
   for (const auto& c : cases) {
     SCOPED_TRACE("cloud " + std::to_string(c.cloud + 1));
