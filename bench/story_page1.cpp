@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "app/catalogue.hpp"
 #include "core/app.hpp"
 #include "core/stagehand.hpp"
 #include "platform/files.hpp"
@@ -59,7 +60,7 @@ struct PageBench {
     host = std::make_unique<platform::Host>(*rt, hc);
     if (!host->ok() || host->rendererName() != renderer) return;
     app = std::make_unique<dawnling::App>(*rt);
-    app->installModules();
+    dawnling::installModules(*app);
     app->start();
     for (int i = 0; i < 600 && app->currentScene() != "dashboard"; ++i) rt->step();
     if (app->currentScene() != "dashboard") return;

@@ -12,9 +12,6 @@
 #include "core/transitionManager.hpp"
 #include "core/ui.hpp"
 #include "core/utility.hpp"
-#include "games/basketballScenes.hpp"
-#include "games/games.hpp"
-#include "lists/lists.hpp"
 #include "platform/audio.hpp"
 #include "platform/display.hpp"
 #include "platform/files.hpp"
@@ -25,10 +22,6 @@
 #include "platform/services.hpp"
 #include "platform/timer.hpp"
 #include "platform/tween.hpp"
-#include "shell/alert.hpp"
-#include "shell/hud.hpp"
-#include "story/storyPages.hpp"
-#include "studio/studio.hpp"
 
 namespace dawnling {
 
@@ -99,17 +92,6 @@ std::vector<std::string> App::sceneNames() const {
   std::vector<std::string> names;
   for (const auto& [name, f] : catalogue_) names.push_back(name);
   return names;
-}
-
-void App::installModules() {
-  // Each area adds one call here when its scenes exist (for example shell::install(*this)).
-  installHud(*this);
-  lists::install(*this);
-  installAlert(*this);
-  installStory(*this);
-  installGames(*this);
-  installBasketball(*this);
-  installStudio(*this);
 }
 
 void App::start() {

@@ -170,9 +170,6 @@ class App {
   std::unique_ptr<SceneModule> makeScene(const std::string& name);
   std::vector<std::string> sceneNames() const;
 
-  // Registers every scene and hook of the app's areas (each area adds its own install call here).
-  void installModules();
-
   // Runs stage 1 of the start-up (stages 2 and 3 follow on the runtime clock).
   void start();
 

@@ -1,6 +1,8 @@
-// The scene-module contract: create() builds the scene's group; clean() forgets the module's local state;
-// clean1(), pauseRelease() and playRelease() exist only where the scene has them (the has* flags say so).
-// A module is constructed when it is loaded and destroyed when it is released.
+// The scene-module contract: create() builds the scene's group; every other step is optional and does nothing
+// unless the module overrides it: clean() forgets the module's local state, clean1() is its own tidy-up before
+// a change, pauseRelease() and playRelease() answer the app-wide pause and resume, backKey() is what the back
+// key does while the scene is in front. A module is constructed when it is loaded and destroyed when it is
+// released.
 #pragma once
 
 #include <any>
@@ -33,13 +35,15 @@ class SceneModule {
   virtual void clean1() {}
   virtual void pauseRelease() {}
   virtual void playRelease() {}
-
-  // Which of the optional functions this module really has. A module that overrides one sets its flag
-  // in its constructor; the scene manager and the back key only call what is there.
-  bool hasClean = true;
-  bool hasClean1 = false;
-  bool hasPauseRelease = false;
-  bool hasPlayRelease = false;
+  // The back key's action, 150 ms after the press and never while a change runs. By default the scene is
+  // left for the home menu as a story page is (the page-shortcut strip and the dictionary pop-up close
+  // first), without a tidy-up of the scene's own.
+  virtual void backKey();
+  // The system's suspend and resume, told to every loaded module.
+  virtual void applicationSuspend() {}
+  virtual void applicationResume() {}
+  // The word tap has finished playing a word's recording on this scene.
+  virtual void wordPlayed() {}
 
  protected:
   App& app;

@@ -86,6 +86,14 @@ SceneModule* Stagehand::module(const std::string& name) const {
   return it == modules_.end() ? nullptr : it->second.get();
 }
 
+void Stagehand::eachModule(const std::function<void(SceneModule&)>& fn) const {
+  std::vector<std::string> names;
+  for (const auto& [name, m] : modules_) names.push_back(name);
+  // A module released by an earlier call is skipped.
+  for (const auto& name : names)
+    if (SceneModule* m = module(name)) fn(*m);
+}
+
 bool Stagehand::protect(const std::function<void()>& fn, std::string& detail) {
   try {
     fn();
@@ -261,12 +269,10 @@ void Stagehand::releaseModule(const std::string& name) {
   auto it = modules_.find(name);
   if (it == modules_.end()) return;
   SceneModule* m = it->second.get();
-  if (m->hasClean) {
-    std::string detail;
-    if (!protect([m] { m->clean(); }, detail)) {
-      showError("Failed to clean module '" + name + "' - Please verify the clean() function.", detail);
-      return;
-    }
+  std::string detail;
+  if (!protect([m] { m->clean(); }, detail)) {
+    showError("Failed to clean module '" + name + "' - Please verify the clean() function.", detail);
+    return;
   }
   modules_.erase(it);
 }
@@ -296,13 +302,13 @@ void Stagehand::endStep() {
   touchBlocker->isVisible = popupName_ != "main";
 }
 
-void Stagehand::onPause() { callLastLoaded(&SceneModule::hasPauseRelease, &SceneModule::pauseRelease, "pauseRelease"); }
+void Stagehand::onPause() { callLastLoaded(&SceneModule::pauseRelease, "pauseRelease"); }
 
-void Stagehand::onResume() { callLastLoaded(&SceneModule::hasPlayRelease, &SceneModule::playRelease, "playRelease"); }
+void Stagehand::onResume() { callLastLoaded(&SceneModule::playRelease, "playRelease"); }
 
-void Stagehand::callLastLoaded(bool SceneModule::*has, void (SceneModule::*fn)(), const char* fnName) {
+void Stagehand::callLastLoaded(void (SceneModule::*fn)(), const char* fnName) {
   SceneModule* m = module(lastLoadedModule);
-  if (!m || !(m->*has)) return;
+  if (!m) return;
   std::string detail;
   if (!protect([m, fn] { (m->*fn)(); }, detail))
     showError("Failed to CALL FN IN  '" + lastLoadedModule + "' - Please verify the " + fnName + "() function.", detail);

@@ -95,6 +95,8 @@ class Stagehand : public std::enable_shared_from_this<Stagehand> {
   // Loaded scene modules.
   bool isLoaded(const std::string& name) const { return modules_.count(name) != 0; }
   SceneModule* module(const std::string& name) const;
+  // Calls fn on every loaded module, in name order.
+  void eachModule(const std::function<void(SceneModule&)>& fn) const;
   template <class T>
   T* loaded(const std::string& name) const {
     return dynamic_cast<T*>(module(name));
@@ -149,8 +151,8 @@ class Stagehand : public std::enable_shared_from_this<Stagehand> {
   void endStep();
   void releaseModule(const std::string& name);
   void callGroupField(const platform::GroupPtr& g, const char* field, const std::string& failText);
-  // pauseRelease() or playRelease() of the module loaded last, when it has it.
-  void callLastLoaded(bool SceneModule::*has, void (SceneModule::*fn)(), const char* fnName);
+  // pauseRelease() or playRelease() of the module loaded last.
+  void callLastLoaded(void (SceneModule::*fn)(), const char* fnName);
   // Book mode.
   void loadBookLayer(Layer l, int page);
   void clearBookLayer(Layer l);

@@ -27,6 +27,7 @@
 namespace dawnling {
 
 class App;
+class SceneModule;
 
 class Utility {
  public:
@@ -133,6 +134,19 @@ class Utility {
   // --- Scene names ---
   void SetPrevScene(const std::string& name) { prevScene_ = name; }
   const std::string& GetPrevScene() const { return prevScene_; }
+
+  // --- The back key's steps, for the scenes' backKey() ---
+  // The home menu's question "Are you sure you want to exit?" ("Yes" ends the app; a second press dismisses it).
+  void askToExit();
+  // Unloads every sound of `loader`, stops counting the jingle as playing, closes the option row and changes to
+  // "dashboard" (then the advert hook, except when leaving "aboutus" or "RewardScreen").
+  void leaveToHome(const std::string& sceneLeft);
+  // A story page's way back: closes the page-shortcut strip, else the dictionary pop-up, else runs the page's
+  // clean1() and clean() (none when `page` is null), in Read Myself closes the help card, and leaves for home.
+  void leavePage(SceneModule* page);
+  // The art editor's way back: counts the gallery page once, changes to "mygallery" 50 ms later and runs the
+  // editor's clean1() 100 ms later.
+  void leaveArtEditor(std::optional<int> pageSelectedMG);
   // Records the name in "cancelTxt.txt" ("story3shot1" is written first when the file is missing).
   bool setIapCancelTxt(const std::string& name);
   // Remembers the colouring page to show next: true when it is not 1, nothing when it is 1.
@@ -239,9 +253,6 @@ class Utility {
   bool onKey(platform::Event& e);
   bool onSystem(platform::Event& e);
   void backAction();
-  void leaveToHome(const std::string& sceneLeft);
-  void leaveArtEditor();
-  void leaveStoryPage(const std::string& scene);
 
   // A one-shot timer of the toolbox: cancelled with the toolbox, so none runs after it is gone.
   platform::TimerPtr later(double ms, std::function<void()> fn);

@@ -45,13 +45,12 @@ bool Utility::onKey(platform::Event& e) {
 }
 
 bool Utility::onSystem(platform::Event& e) {
-  auto* avatar = app_.stagehand ? app_.stagehand->loaded<AvatarVideoLink>("avatarVideo") : nullptr;
   if (e.type == "applicationStart") {
     app_.currOutlineCompleted = GetCompletedOutlines().value_or(0);
   } else if (e.type == "applicationSuspend") {
-    if (avatar && avatar->avatartimer) app_.runtime.timers().pause(avatar->avatartimer);
+    if (app_.stagehand) app_.stagehand->eachModule([](SceneModule& m) { m.applicationSuspend(); });
   } else if (e.type == "applicationResume") {
-    if (avatar && avatar->avatartimer) app_.runtime.timers().resume(avatar->avatartimer);
+    if (app_.stagehand) app_.stagehand->eachModule([](SceneModule& m) { m.applicationResume(); });
   } else if (e.type == "applicationExit") {
     if (app_.db) app_.closeDb();
   }
@@ -67,22 +66,21 @@ void Utility::leaveToHome(const std::string& sceneLeft) {
     later(100, [this] { app_.showInterstitialAdd(); });
 }
 
-void Utility::leaveArtEditor() {
-  auto* editor = app_.stagehand->loaded<MygalleryviewLink>("mygalleryview");
+void Utility::leaveArtEditor(std::optional<int> pageSelectedMG) {
   // The gallery count step: only while fewer than two gallery awards have been given.
-  if (app_.database && app_.database->getNoOfTimesAwardGivenInfeature("mygallery") < 2 && editor) {
-    if (auto page = editor->pageSelectedMG(); page && !app_.database->checkMyGalleryPageColored(*page)) {
+  if (app_.database && app_.database->getNoOfTimesAwardGivenInfeature("mygallery") < 2 && pageSelectedMG) {
+    if (!app_.database->checkMyGalleryPageColored(*pageSelectedMG)) {
       app_.lcoloredPageNo += 1;
-      app_.database->updateMyGalleryPageColored(*page);
+      app_.database->updateMyGalleryPageColored(*pageSelectedMG);
     }
   }
   later(50, [this] { app_.stagehand->changeScene("mygallery", "fade"); });
   later(100, [this] {
-    if (auto* m = app_.stagehand->module("mygalleryview"); m && m->hasClean1) m->clean1();
+    if (auto* m = app_.stagehand->module("mygalleryview")) m->clean1();
   });
 }
 
-void Utility::leaveStoryPage(const std::string& scene) {
+void Utility::leavePage(SceneModule* page) {
   if (shotcuts && shotcuts->getStatusOfScreenShot()) {
     if (hud) hud->goToFeedbackForm();
     return;
@@ -91,14 +89,9 @@ void Utility::leaveStoryPage(const std::string& scene) {
     removePopUp(nullptr, {});
     return;
   }
-  bool storyPage = false;
-  for (int n = 1; n <= 10; ++n)
-    if (scene == "story3shot" + std::to_string(n)) storyPage = true;
-  if (storyPage) {
-    if (auto* page = app_.stagehand->module(scene)) {
-      if (page->hasClean1) page->clean1();
-      if (page->hasClean) page->clean();
-    }
+  if (page) {
+    page->clean1();
+    page->clean();
     if (app_.currFeature == "Wanna_Read") {
       if (hud) hud->closehelp();
       removePopUp(nullptr, {});
@@ -110,108 +103,35 @@ void Utility::leaveStoryPage(const std::string& scene) {
   later(100, [this] { app_.showInterstitialAdd(); });
 }
 
+void Utility::askToExit() {
+  if (app_.animblock) return;
+  app_.animblock = true;
+  later(100, [this] { app_.animblock = false; });
+  if (!app_.native) return;
+  // A second back press while the question is open dismisses it, as on a phone, instead of asking twice.
+  if (exitQuestion_) {
+    app_.native->cancelAlert(exitQuestion_);
+    return;
+  }
+  auto& timers = app_.runtime.timers();
+  if (hudblock) timers.pause(hudblock);
+  exitQuestion_ = app_.native->showAlert("Exit", "Are you sure you want to exit?", {"Yes", "No"}, [this](int index) {
+    exitQuestion_.reset();
+    if (hudblock) app_.runtime.timers().resume(hudblock);
+    if (index == 1) app_.native->requestExit();
+  });
+}
+
 void Utility::backAction() {
   if (!app_.stagehand || app_.stagehand->isChanging()) return;
-  auto& sh = *app_.stagehand;
-  const std::string scene = sh.getCurrScene();
-  auto& timers = app_.runtime.timers();
-  const auto clean1 = [&sh](const std::string& name) {
-    if (auto* m = sh.module(name); m && m->hasClean1) m->clean1();
-  };
-
-  if (scene == "dashboard" || scene == "main") {
-    if (app_.animblock) return;
-    app_.animblock = true;
-    later(100, [this] { app_.animblock = false; });
-    if (!app_.native) return;
-    // A second back press while the question is open dismisses it, as on a phone, instead of asking twice.
-    if (exitQuestion_) {
-      app_.native->cancelAlert(exitQuestion_);
-      return;
-    }
-    if (hudblock) timers.pause(hudblock);
-    exitQuestion_ =
-        app_.native->showAlert("Exit", "Are you sure you want to exit?", {"Yes", "No"}, [this](int index) {
-          exitQuestion_.reset();
-          if (hudblock) app_.runtime.timers().resume(hudblock);
-          if (index == 1) app_.native->requestExit();
-        });
-  } else if (scene == "basketballgame") {
-    auto* game = sh.loaded<BasketballgameLink>(scene);
-    if (game && game->inGameHelp) {
-      game->removeAnimatedHelp();
-    } else if (game && game->showingHelp) {
-      game->hideHelp();
-    } else {
-      clean1(scene);
-      sh.changeScene("basketGameLevel", "fade");
-    }
-  } else if (scene == "matchThemUp") {
-    auto* game = sh.loaded<MatchThemUpLink>(scene);
-    if (game && game->showingInGameHelp) {
-      game->hideHelp();
-    } else {
-      clean1(scene);
-      sh.changeScene("matchThemUpLevel", "fade");
-    }
-  } else if (scene == "outline") {
-    auto* page = sh.loaded<OutlineLink>(scene);
-    if (page && page->displayingHelp) {
-      page->helpClose();
-    } else {
-      clean1(scene);
-      sh.changeScene("magiccolors", "fade");
-    }
-  } else if (scene == "mygalleryview") {
-    auto* editor = sh.loaded<MygalleryviewLink>(scene);
-    if (editor && editor->showingHelpMG) {
-      editor->helpCloseBtnRelease();
-    } else if (editor && editor->showingAssets) {
-      editor->closeStampPage();
-    } else {
-      leaveArtEditor();
-    }
-  } else if (scene == "mygallery" || scene == "magiccolors") {
-    if (app_.showHelp) {
-      if (auto* picker = sh.loaded<PickerHelpLink>(scene)) picker->helpClosebackkey();
-      return;
-    }
-    leaveToHome(scene);
-  } else if (scene == "recording") {
-    auto* recorder = sh.loaded<RecordingLink>(scene);
-    if (app_.showHelp) {
-      if (recorder) recorder->helpClosebackkey();
-    } else if (app_.recordingHelp) {
-      if (recorder) recorder->Cancel_button();
-    } else {
-      if (hud) {
-        hud->DisableForRecording(false);
-        hud->setShowOptions(false);
-      }
-      if (recorder) recorder->clean2();
-      sh.changeScene("dashboard", "fade");
-      later(150, [this] { app_.showInterstitialAdd(); });
-    }
-  } else if (scene == "RewardScreen") {
-    static const char* const kReturns[] = {"matchThemUpLevel", "basketGameLevel", "basketballgame", "matchThemUp",
-                                          "mygallery", "magiccolors"};
-    const std::string& prev = GetPrevScene();
-    bool back = false;
-    for (const char* r : kReturns) back = back || prev == r;
-    for (int n = 1; n <= 10; ++n) back = back || prev == "story3shot" + std::to_string(n);
-    if (back)
-      sh.changeScene(prev, "fade");
-    else
-      leaveToHome(scene);
-  } else if (scene == "avatarVideo" || scene == "matchThemUpLevel" || scene == "basketGameLevel" ||
-             scene == "aboutus" || scene == "weeklyAward") {
-    leaveToHome(scene);
-  } else if (scene == "varivozad") {
-    // The general road below does not tidy a scene up; this one's clock, hoop and contacts must stop first.
-    clean1(scene);
-    leaveStoryPage(scene);
+  const std::string scene = app_.stagehand->getCurrScene();
+  // Before the first change (the logo) no scene module is in front: the back key asks, as on the home menu.
+  if (scene == "main") {
+    askToExit();
+  } else if (SceneModule* front = app_.stagehand->module(scene)) {
+    front->backKey();
   } else {
-    leaveStoryPage(scene);
+    leavePage(nullptr);
   }
 }
 

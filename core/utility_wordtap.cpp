@@ -181,10 +181,10 @@ void Utility::endOfWordRecording(const std::string& file, std::weak_ptr<platform
   if (auto w = word.lock()) w->setFillColor(rest);
   tintedWord_.reset();
   const std::string scene = app_.stagehand ? app_.stagehand->getCurrScene() : "";
-  if (scene == "story3shot1" && !canPlay) {
-    later(50, [this] {
-      if (loadFile1("showTutS1.txt", 0) != 0 || !app_.stagehand) return;
-      if (auto* page = app_.stagehand->loaded<Story3shot1Link>("story3shot1")) page->myTipRelease();
+  if (!canPlay && !scene.empty()) {
+    later(50, [this, scene] {
+      if (!app_.stagehand) return;
+      if (auto* page = app_.stagehand->module(scene)) page->wordPlayed();
     });
   }
   canPlay = true;

@@ -38,7 +38,6 @@ Basketballgame::Basketballgame(App& app)
                                                            app.display().contentHeight())) {}
 
 Basketballgame::Basketballgame(App& app, basketball::Layout layout) : SceneModule(app), layout_(std::move(layout)) {
-  hasClean1 = hasPauseRelease = hasPlayRelease = true;
   // Loading the module starts the app's physics; it keeps running after the scene is left.
   if (app.physics) app.physics->start();
 }
@@ -371,6 +370,17 @@ void Basketballgame::showHelpPopUp() {
         },
         this);
   });
+}
+
+void Basketballgame::backKey() {
+  if (inGameHelp) {
+    removeAnimatedHelp();
+  } else if (showingHelp) {
+    hideHelp();
+  } else {
+    clean1();
+    app.stagehand->changeScene("basketGameLevel", "fade");
+  }
 }
 
 void Basketballgame::hideHelp() {

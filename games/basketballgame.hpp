@@ -19,7 +19,6 @@
 
 #include "core/scene_module.hpp"
 #include "core/ui.hpp"
-#include "core/utility_hooks.hpp"
 #include "games/basketballLayout.hpp"
 #include "platform/display.hpp"
 #include "platform/event.hpp"
@@ -29,7 +28,7 @@
 
 namespace dawnling {
 
-class Basketballgame : public SceneModule, public BasketballgameLink {
+class Basketballgame : public SceneModule {
  public:
   explicit Basketballgame(App& app);
   ~Basketballgame() override;
@@ -40,6 +39,8 @@ class Basketballgame : public SceneModule, public BasketballgameLink {
   void clean1() override;
   void pauseRelease() override;
   void playRelease() override;
+  // Removes the first-play hint, else hides the help picture, else tidies up and goes to "basketGameLevel".
+  void backKey() override;
 
   // --- Rounds, clock, result panel ---
   void reset();
@@ -54,8 +55,10 @@ class Basketballgame : public SceneModule, public BasketballgameLink {
   // --- Help picture, first-play hint, sound switch ---
   void helpButtonRelease();
   void showHelpPopUp();
-  void hideHelp() override;
-  void removeAnimatedHelp() override;
+  void hideHelp();
+  void removeAnimatedHelp();
+  bool inGameHelp = false;   // the first-play throw hint runs
+  bool showingHelp = false;  // the help picture is shown
   void soundOffRelease();
   void soundOnRelease();
 

@@ -8,6 +8,7 @@
 #include "core/database.hpp"
 #include "core/loader.hpp"
 #include "core/ui.hpp"
+#include "core/stagehand.hpp"
 #include "core/utility.hpp"
 #include "games/gameStateFiles.hpp"
 #include "platform/audio.hpp"
@@ -31,8 +32,15 @@ constexpr platform::Point kFlightEnd{280, 520};  // raw: into the open tiffin bo
 bool contains(const std::vector<int>& v, int x) { return std::find(v.begin(), v.end(), x) != v.end(); }
 }  // namespace
 
-MatchThemUp::MatchThemUp(App& app) : SceneModule(app), tasks_(std::make_unique<platform::TaskGroup>(app.runtime)) {
-  hasClean1 = true;
+MatchThemUp::MatchThemUp(App& app) : SceneModule(app), tasks_(std::make_unique<platform::TaskGroup>(app.runtime)) {}
+
+void MatchThemUp::backKey() {
+  if (showingInGameHelp) {
+    hideHelp();
+  } else {
+    clean1();
+    app.stagehand->changeScene("matchThemUpLevel", "fade");
+  }
 }
 
 MatchThemUp::~MatchThemUp() { cancelTasks(); }

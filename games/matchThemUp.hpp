@@ -16,7 +16,6 @@
 
 #include "core/scene_module.hpp"
 #include "core/transitionManager.hpp"
-#include "core/utility_hooks.hpp"
 #include "platform/display.hpp"
 #include "platform/timer.hpp"
 
@@ -24,7 +23,7 @@ namespace dawnling {
 
 class UiButton;
 
-class MatchThemUp : public SceneModule, public MatchThemUpLink {
+class MatchThemUp : public SceneModule {
  public:
   explicit MatchThemUp(App& app);
   ~MatchThemUp() override;
@@ -35,7 +34,10 @@ class MatchThemUp : public SceneModule, public MatchThemUpLink {
   void clean1() override;
   void clean() override;
   // Closes the help.
-  void hideHelp() override;
+  void hideHelp();
+  // Closes the help while it shows, else tidies up and goes to "matchThemUpLevel".
+  void backKey() override;
+  bool showingInGameHelp = false;
 
   // --- What a mode deals ---
   static constexpr int kLevels = 33;

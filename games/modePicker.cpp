@@ -20,9 +20,9 @@ constexpr double kSettleMs = 1000;     // the back key answers again after this
 constexpr double kGlowAndGoMs = 690;  // from the choice to the change into the game
 }  // namespace
 
-GameModePicker::GameModePicker(App& app, Design design) : SceneModule(app), design_(std::move(design)) {
-  hasClean1 = true;
-}
+GameModePicker::GameModePicker(App& app, Design design) : SceneModule(app), design_(std::move(design)) {}
+
+void GameModePicker::backKey() { app.utility->leaveToHome(design_.sceneName); }
 
 GameModePicker::~GameModePicker() { cancelOwnTimers(); }
 

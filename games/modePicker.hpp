@@ -34,6 +34,8 @@ class GameModePicker : public SceneModule {
   // Cancels every timer of the registry (a pending way into the game with them) and unloads the select sound.
   void clean1() override;
   void clean() override;
+  // Goes home without the picker's own tidy-up.
+  void backKey() override;
 
   static constexpr const char* kBackground = "art/games/matchThemUp/gameModeBg.png";
   static constexpr const char* kSelectSound = "audio/games/basketball/game_GameSelect.ogg";

@@ -32,6 +32,11 @@ Varivozad::Varivozad(App& app)
 
 Varivozad::~Varivozad() { *alive_ = false; }
 
+void Varivozad::backKey() {
+  clean1();
+  app.utility->leavePage(nullptr);
+}
+
 void Varivozad::goalScored() {
   goalStreak += 1;
   if (goalStreak % kBonusEvery == 0) timeLeft += kBonusSeconds;

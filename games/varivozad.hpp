@@ -40,6 +40,8 @@ class Varivozad : public Basketballgame {
   void addPanelExtras(platform::Group& panel) override;
   void removePanelAfterNextMode(const platform::GroupPtr& panel) override;
   void roundStarting() override { goalStreak = 0; }
+  // The general way home, after the scene's clock, hoop and contacts have stopped.
+  void backKey() override;
 
  private:
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

@@ -3,6 +3,7 @@
 
 #include "core/app.hpp"
 #include "core/database.hpp"
+#include "core/stagehand.hpp"
 #include "core/ui.hpp"
 #include "core/utility.hpp"
 #include "platform/runtime.hpp"
@@ -11,6 +12,20 @@
 namespace dawnling {
 
 RewardScreen::RewardScreen(App& app) : SceneModule(app) {}
+
+void RewardScreen::backKey() {
+  // Back to the game, picker or page the screen was opened from; anything else goes home.
+  static const char* const kReturns[] = {"matchThemUpLevel", "basketGameLevel", "basketballgame", "matchThemUp",
+                                        "mygallery", "magiccolors"};
+  const std::string& prev = app.utility->GetPrevScene();
+  bool back = false;
+  for (const char* r : kReturns) back = back || prev == r;
+  for (int n = 1; n <= 10; ++n) back = back || prev == "story3shot" + std::to_string(n);
+  if (back)
+    app.stagehand->changeScene(prev, "fade");
+  else
+    app.utility->leaveToHome("RewardScreen");
+}
 
 RewardScreen::~RewardScreen() {
   if (unblock_) app.runtime.timers().cancel(unblock_);

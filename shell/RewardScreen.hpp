@@ -17,6 +17,7 @@ class RewardScreen : public SceneModule {
   ~RewardScreen() override;
   GroupPtr create(const SceneParams& params) override;
   void clean() override {}
+  void backKey() override;
 
   std::shared_ptr<UiButton> backBtn;
   platform::ObjectPtr background;

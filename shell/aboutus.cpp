@@ -10,7 +10,9 @@
 
 namespace dawnling {
 
-Aboutus::Aboutus(App& app) : SceneModule(app) { hasClean1 = true; }
+Aboutus::Aboutus(App& app) : SceneModule(app) {}
+
+void Aboutus::backKey() { app.utility->leaveToHome("aboutus"); }
 
 Aboutus::~Aboutus() {
   if (unblock_) app.runtime.timers().cancel(unblock_);

@@ -19,6 +19,7 @@ class Aboutus : public SceneModule {
   // Removes the back button, the about picture and the background, those that are still there.
   void clean1() override;
   void clean() override {}
+  void backKey() override;
 
   std::shared_ptr<UiButton> backBtn;
   platform::ObjectPtr background, aboutText;

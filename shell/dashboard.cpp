@@ -47,7 +47,9 @@ constexpr double kLinkLockMs = 1000;
 
 }  // namespace
 
-Dashboard::Dashboard(App& app) : SceneModule(app) { hasClean1 = true; }
+Dashboard::Dashboard(App& app) : SceneModule(app) {}
+
+void Dashboard::backKey() { app.utility->askToExit(); }
 
 Dashboard::~Dashboard() { *visit_ = false; }
 

@@ -22,6 +22,8 @@ class Dashboard : public SceneModule {
   GroupPtr create(const SceneParams& params) override;
   void clean1() override {}
   void clean() override {}
+  // The question "Are you sure you want to exit?".
+  void backKey() override;
 
   // The like and rate actions, and the first other-story picture's action.
   bool facebooklikecall();

@@ -18,6 +18,8 @@ namespace dawnling {
 
 WeeklyAward::WeeklyAward(App& app) : SceneModule(app) {}
 
+void WeeklyAward::backKey() { app.utility->leaveToHome("weeklyAward"); }
+
 WeeklyAward::~WeeklyAward() {
   if (unblock_) app.runtime.timers().cancel(unblock_);
   if (leave_) app.runtime.timers().cancel(leave_);

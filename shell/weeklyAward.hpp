@@ -22,6 +22,7 @@ class WeeklyAward : public SceneModule {
   GroupPtr create(const SceneParams& params) override;
   // Cancels the tweens, removes the sparkle and the pictures, unloads the sound.
   void clean() override;
+  void backKey() override;
 
   struct Box {
     std::string prize;  // "star" or "extraTime"

@@ -46,9 +46,6 @@ PageRecord PageRecord::laterPage(int pageNo) {
 }
 
 StoryPage::StoryPage(App& app, PageRecord record) : SceneModule(app), record_(std::move(record)) {
-  hasClean1 = true;
-  hasPauseRelease = true;
-  hasPlayRelease = true;
   // The page's ball and walls need the world running; start-up leaves it paused.
   if (app.physics) app.physics->start();
 }
@@ -498,6 +495,10 @@ void StoryPage::pauseRelease() {
   for (auto& t : heldTweens_)
     if (t && t->live()) app.runtime.tweens().pause(t);
   if (app.pauseAllPackage) app.pauseAllPackage->pauseAll();
+}
+
+void StoryPage::backKey() {
+  if (app.utility) app.utility->leavePage(this);
 }
 
 void StoryPage::playRelease() {

@@ -35,12 +35,16 @@ class StoryPage : public SceneModule, public StoryPageLink {
   void clean1() override;
   void pauseRelease() override;
   void playRelease() override;
+  // Closes the page-shortcut strip or the dictionary pop-up, else tidies the page and goes home.
+  void backKey() override;
 
   // --- Members the control bar and the pages use ---
   void nextfun();
   void prevfun();
   void replayRelease();
   virtual void TipRelease();
+  // The first-visit tips tour of a page that has one (page 1).
+  virtual void myTipRelease() {}
 
   const PageRecord& record() const { return record_; }
   int readMode = 1;  // 1 Read to Me, 2 Read Myself

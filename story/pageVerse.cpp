@@ -151,7 +151,7 @@ bool StoryPage::textArrowTap(platform::Event&) {
         if (hud()) hud()->removeHelpForWord();
         if (statefile::loadNumber(app.files(), "showTutS1.txt", 0) == 0) {
           app.files().saveFile("showTutS1.txt", "1");
-          if (auto* link = dynamic_cast<Story3shot1Link*>(this)) link->myTipRelease();
+          myTipRelease();
         }
       });
     }

@@ -288,6 +288,10 @@ void Story3shot1::TipRelease() {
   if (!pageLeft() && textGroup) textGroup->toFront();
 }
 
+void Story3shot1::wordPlayed() {
+  if (statefile::loadNumber(a().files(), "showTutS1.txt", 0) == 0) myTipRelease();
+}
+
 void Story3shot1::myTipRelease() {
   if (pageLeft() || !a().shot1Tip) return;
   a().shot1Tip = false;

@@ -7,12 +7,11 @@
 #include <memory>
 #include <vector>
 
-#include "core/utility_hooks.hpp"
 #include "story/pageEngine.hpp"
 
 namespace dawnling {
 
-class Story3shot1 : public StoryPage, public Story3shot1Link {
+class Story3shot1 : public StoryPage {
  public:
   explicit Story3shot1(App& app);
   ~Story3shot1() override;
@@ -22,6 +21,8 @@ class Story3shot1 : public StoryPage, public Story3shot1Link {
   void TipRelease() override;
   // The first-visit tips: at most once between two starts of a reading mode (the app-wide shot1Tip).
   void myTipRelease() override;
+  // After a word's recording in Read Myself, the tips follow on a first visit.
+  void wordPlayed() override;
 
   // The page's named tweens: the moon's and the sun's (the zoom-out is `trans`).
   platform::TweenPtr transition1, transition2;

@@ -36,7 +36,7 @@ std::string trimmed(std::string s) {
 
 }  // namespace
 
-Avatar::Avatar(App& app) : SceneModule(app) { hasClean1 = true; }
+Avatar::Avatar(App& app) : SceneModule(app) {}
 
 void Avatar::getDataFromText() {
   entries.clear();

@@ -23,7 +23,14 @@ namespace {
 constexpr const char* kHelpCard = "art/magiccolors/UI/infoscreen_magiccolours.png";
 }  // namespace
 
-Magiccolors::Magiccolors(App& app) : SceneModule(app) { hasClean1 = true; }
+Magiccolors::Magiccolors(App& app) : SceneModule(app) {}
+
+void Magiccolors::backKey() {
+  if (app.showHelp)
+    helpClosebackkey();
+  else
+    app.utility->leaveToHome("magiccolors");
+}
 
 Magiccolors::~Magiccolors() {
   if (app.showHelp && helpCard) app.showHelp = false;

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "core/scene_module.hpp"
-#include "core/utility_hooks.hpp"
 #include "platform/display.hpp"
 #include "platform/event.hpp"
 
@@ -17,7 +16,7 @@ namespace dawnling {
 class ScrollView;
 class UiButton;
 
-class Magiccolors : public SceneModule, public PickerHelpLink {
+class Magiccolors : public SceneModule {
  public:
   static constexpr int kPages = 10;
   static constexpr const char* kSelectSound = "audio/Sfx_OptionSelect.ogg";
@@ -30,7 +29,9 @@ class Magiccolors : public SceneModule, public PickerHelpLink {
   void clean1() override;
   void clean() override;
   // Closes the help card at once.
-  bool helpClosebackkey() override;
+  bool helpClosebackkey();
+  // Closes the help card while it shows, else goes home.
+  void backKey() override;
 
   // The finished flag of each page, by page number (index 0 is page 1), read from MAGICCOLORS.
   std::array<bool, kPages> readFinished();

@@ -31,9 +31,6 @@ std::shared_ptr<platform::RectShape> blackout(platform::Display& d, platform::Gr
 }  // namespace
 
 Outline::Outline(App& app) : SceneModule(app) {
-  hasClean1 = true;
-  hasPauseRelease = true;
-  hasPlayRelease = true;
 }
 
 Outline::~Outline() {
@@ -267,6 +264,15 @@ void Outline::helpLoop() {
     if (helpSprite) helpSprite->isVisible = false;
   });
   HelpAnimTime1 = app.runtime.timers().performWithDelay(2750, [this] { helpLoop(); });
+}
+
+void Outline::backKey() {
+  if (displayingHelp) {
+    helpClose();
+  } else {
+    clean1();
+    app.stagehand->changeScene("magiccolors", "fade");
+  }
 }
 
 void Outline::helpClose() {

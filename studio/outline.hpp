@@ -7,7 +7,6 @@
 #include <memory>
 
 #include "core/scene_module.hpp"
-#include "core/utility_hooks.hpp"
 #include "platform/audio.hpp"
 #include "platform/event.hpp"
 #include "platform/timer.hpp"
@@ -16,7 +15,7 @@ namespace dawnling {
 
 class UiButton;
 
-class Outline : public SceneModule, public OutlineLink {
+class Outline : public SceneModule {
  public:
   static constexpr int kLastPage = 10;
   static constexpr double kShakeStep = 0.15;
@@ -44,7 +43,10 @@ class Outline : public SceneModule, public OutlineLink {
   // The accelerometer listener.
   bool onAccelerate(platform::Event& event);
   // Closes the shake help.
-  void helpClose() override;
+  void helpClose();
+  bool displayingHelp = false;  // the shake help is shown
+  // Closes the shake help while it shows, else tidies up and goes to "magiccolors".
+  void backKey() override;
   // Opens the shake help.
   void showShakeHelp();
   // Builds the completion pop-up into completionPopup (hidden by the caller).

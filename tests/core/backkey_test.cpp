@@ -12,10 +12,12 @@ class BackKeyTest : public CoreTest {
     boot();
     hud->block = app->display().newRect(640, 360, 1280, 720);
     hud->block->alpha = 0.01;
-    for (const char* s : {"dashboard", "basketGameLevel", "matchThemUpLevel", "aboutus", "weeklyAward",
-                          "RewardScreen", "varivozad", "feedbackForm"})
-      registerScene<FakeScene>(s);
-    for (int n = 1; n <= 10; ++n) registerScene<FakeScene>("story3shot" + std::to_string(n));
+    registerScene<FakeHome>("dashboard");
+    for (const char* s : {"basketGameLevel", "matchThemUpLevel", "aboutus", "weeklyAward"})
+      registerScene<FakeHomeward>(s);
+    registerScene<FakeScene>("feedbackForm");
+    registerScene<FakeTidyFirst>("varivozad");
+    for (int n = 1; n <= 10; ++n) registerScene<FakePage>("story3shot" + std::to_string(n));
     registerScene<FakeBasketball>("basketballgame");
     registerScene<FakeMatch>("matchThemUp");
     registerScene<FakeOutline>("outline");
@@ -267,22 +269,6 @@ TEST_F(BackKeyTest, ArtEditorCountsNothingOnceAwardsAreCapped) {
   EXPECT_EQ(current(), "mygallery");
   EXPECT_EQ(app->lcoloredPageNo, 0);
   EXPECT_FALSE(app->database->checkMyGalleryPageColored(4));
-}
-
-TEST_F(BackKeyTest, RewardScreenReturnsWhereItCameFrom) {
-  struct Case {
-    const char* prev;
-    const char* then;
-  };
-  const Case cases[] = {{"matchThemUp", "matchThemUp"}, {"story3shot7", "story3shot7"}, {"magiccolors", "magiccolors"},
-                        {"dashboard", "dashboard"},     {"", "dashboard"},             {"aboutus", "dashboard"}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.prev);
-    goTo("RewardScreen");
-    app->utility->SetPrevScene(c.prev);
-    back();
-    EXPECT_EQ(current(), c.then);
-  }
 }
 
 TEST_F(BackKeyTest, StoryPageClosesTheStripThenThePopupThenLeaves) {

@@ -154,9 +154,9 @@ inline std::vector<std::string>& sceneCalls() {
   return calls;
 }
 
-// A stand-in scene: an empty group, reporting the calls the toolbox makes.
+// A stand-in scene: an empty group, reporting the calls the toolbox makes. Its back key is the default one.
 struct FakeScene : SceneModule {
-  explicit FakeScene(App& a) : SceneModule(a) { hasClean1 = true; }
+  using SceneModule::SceneModule;
   GroupPtr create(const SceneParams&) override {
     ++created;
     return app.display().newGroup();
@@ -167,89 +167,156 @@ struct FakeScene : SceneModule {
   std::string tag;
 };
 
-struct FakeStory1 : FakeScene, Story3shot1Link {
+// The stand-ins below answer the back key as their scenes do, through the toolbox's steps.
+
+// The home menu.
+struct FakeHome : FakeScene {
   using FakeScene::FakeScene;
-  void myTipRelease() override { ++tips; }
+  void backKey() override { app.utility->askToExit(); }
+};
+
+// A story page.
+struct FakePage : FakeScene {
+  using FakeScene::FakeScene;
+  void backKey() override { app.utility->leavePage(this); }
+};
+
+// Page 1: after a word's recording the first-visit tips follow, unless they have been shown.
+struct FakeStory1 : FakePage {
+  using FakePage::FakePage;
+  void wordPlayed() override {
+    if (app.utility->loadFile1("showTutS1.txt", 0) == 0) ++tips;
+  }
   int tips = 0;
 };
 
-struct FakeBasketball : FakeScene, BasketballgameLink {
+// A scene that tidies itself up before the default way home (the first basketball scene).
+struct FakeTidyFirst : FakeScene {
   using FakeScene::FakeScene;
-  void removeAnimatedHelp() override {
-    inGameHelp = false;
-    ++hintsRemoved;
+  void backKey() override {
+    clean1();
+    app.utility->leavePage(nullptr);
   }
-  void hideHelp() override {
-    showingHelp = false;
-    ++helpsHidden;
+};
+
+// A screen whose back key goes straight home (pickers, about, weekly award, avatar).
+struct FakeHomeward : FakeScene {
+  using FakeScene::FakeScene;
+  void backKey() override { app.utility->leaveToHome(app.stagehand->getCurrScene()); }
+};
+
+// A game or page with help layers: each back press closes one, then the scene tidies itself and goes to `exit`.
+struct FakeLayered : FakeScene {
+  using FakeScene::FakeScene;
+  void leaveFor(const std::string& exit) {
+    clean1();
+    app.stagehand->changeScene(exit, "fade");
   }
+};
+
+struct FakeBasketball : FakeLayered {
+  using FakeLayered::FakeLayered;
+  void backKey() override {
+    if (inGameHelp) {
+      inGameHelp = false;
+      ++hintsRemoved;
+    } else if (showingHelp) {
+      showingHelp = false;
+      ++helpsHidden;
+    } else {
+      leaveFor("basketGameLevel");
+    }
+  }
+  bool inGameHelp = false, showingHelp = false;
   int hintsRemoved = 0, helpsHidden = 0;
 };
 
-struct FakeMatch : FakeScene, MatchThemUpLink {
-  using FakeScene::FakeScene;
-  void hideHelp() override {
-    showingInGameHelp = false;
-    ++helpsHidden;
+struct FakeMatch : FakeLayered {
+  using FakeLayered::FakeLayered;
+  void backKey() override {
+    if (showingInGameHelp) {
+      showingInGameHelp = false;
+      ++helpsHidden;
+    } else {
+      leaveFor("matchThemUpLevel");
+    }
   }
+  bool showingInGameHelp = false;
   int helpsHidden = 0;
 };
 
-struct FakeOutline : FakeScene, OutlineLink {
-  using FakeScene::FakeScene;
-  void helpClose() override {
-    displayingHelp = false;
-    ++helpsClosed;
+struct FakeOutline : FakeLayered {
+  using FakeLayered::FakeLayered;
+  void backKey() override {
+    if (displayingHelp) {
+      displayingHelp = false;
+      ++helpsClosed;
+    } else {
+      leaveFor("magiccolors");
+    }
   }
+  bool displayingHelp = false;
   int helpsClosed = 0;
 };
 
-struct FakeEditor : FakeScene, MygalleryviewLink {
+struct FakeEditor : FakeScene {
   using FakeScene::FakeScene;
-  bool helpCloseBtnRelease() override {
-    showingHelpMG = false;
-    ++helpsClosed;
-    return true;
+  void backKey() override {
+    if (showingHelpMG) {
+      showingHelpMG = false;
+      ++helpsClosed;
+    } else if (showingAssets) {
+      showingAssets = false;
+      ++stampsClosed;
+    } else {
+      app.utility->leaveArtEditor(page);
+    }
   }
-  void closeStampPage() override {
-    showingAssets = false;
-    ++stampsClosed;
-  }
-  std::optional<int> pageSelectedMG() const override { return page; }
+  bool showingHelpMG = false, showingAssets = false;
   int helpsClosed = 0, stampsClosed = 0;
   std::optional<int> page;
 };
 
-struct FakePicker : FakeScene, PickerHelpLink {
-  using FakeScene::FakeScene;
-  bool helpClosebackkey() override {
+struct FakePicker : FakeHomeward {
+  using FakeHomeward::FakeHomeward;
+  void backKey() override {
+    if (!app.showHelp) return FakeHomeward::backKey();
     app.showHelp = false;
     ++helpsClosed;
-    return true;
   }
   int helpsClosed = 0;
 };
 
-struct FakeRecording : FakeScene, RecordingLink {
+struct FakeRecording : FakeScene {
   using FakeScene::FakeScene;
-  bool helpClosebackkey() override {
-    app.showHelp = false;
-    ++helpsClosed;
-    return true;
+  void backKey() override {
+    if (app.showHelp) {
+      app.showHelp = false;
+      ++helpsClosed;
+    } else if (app.recordingHelp) {
+      app.recordingHelp = false;
+      ++cancelled;
+    } else {
+      if (auto& bar = app.utility->hud) {
+        bar->DisableForRecording(false);
+        bar->setShowOptions(false);
+      }
+      sceneCalls().push_back(tag + ".clean2");
+      app.stagehand->changeScene("dashboard", "fade");
+    }
   }
-  void Cancel_button() override {
-    app.recordingHelp = false;
-    ++cancelled;
-  }
-  void clean2() override {
-    ++cleaned2;
-    sceneCalls().push_back(tag + ".clean2");
-  }
-  int helpsClosed = 0, cancelled = 0, cleaned2 = 0;
+  int helpsClosed = 0, cancelled = 0;
 };
 
-struct FakeAvatar : FakeScene, AvatarVideoLink {
-  using FakeScene::FakeScene;
+struct FakeAvatar : FakeHomeward {
+  using FakeHomeward::FakeHomeward;
+  void applicationSuspend() override {
+    if (avatartimer) app.runtime.timers().pause(avatartimer);
+  }
+  void applicationResume() override {
+    if (avatartimer) app.runtime.timers().resume(avatartimer);
+  }
+  platform::TimerPtr avatartimer;
 };
 
 // The control bar as the toolbox sees it.

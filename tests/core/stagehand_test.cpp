@@ -169,7 +169,13 @@ TEST_F(StagehandTest, ReorderingTheLayersRemovesNothingFromTheScenes) {
 }
 
 TEST_F(StagehandTest, ModuleWithoutCleanIsReleasedWithoutIt) {
-  scene("a", [](TestScene& s, platform::Group&) { s.hasClean = false; });
+  struct Bare : SceneModule {
+    Bare(App& a, std::shared_ptr<SceneLog> log) : SceneModule(a), log(std::move(log)) {}
+    ~Bare() override { log->events.push_back("destroy:a"); }
+    GroupPtr create(const SceneParams&) override { return std::make_shared<platform::Group>(); }
+    std::shared_ptr<SceneLog> log;
+  };
+  rig.app->registerScene("a", [l = log](App& a) -> std::unique_ptr<SceneModule> { return std::make_unique<Bare>(a, l); });
   scene("b");
   go("a");
   go("b");
@@ -341,7 +347,7 @@ TEST_F(StagehandTest, PauseAndResumeGoToTheModuleLoadedLastIfItHasThem) {
 
 TEST_F(StagehandTest, AFailingPauseOrResumeShowsTheErrorAlert) {
   struct Failing : SceneModule {
-    explicit Failing(App& a) : SceneModule(a) { hasPauseRelease = hasPlayRelease = true; }
+    using SceneModule::SceneModule;
     GroupPtr create(const SceneParams&) override { return std::make_shared<platform::Group>(); }
     void pauseRelease() override { throw std::runtime_error("pause failed"); }
     void playRelease() override { throw std::runtime_error("resume failed"); }

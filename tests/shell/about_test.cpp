@@ -6,6 +6,7 @@
 #include "core/app.hpp"
 #include "core/stagehand.hpp"
 #include "core/ui.hpp"
+#include "core/utility.hpp"
 #include "platform/files.hpp"
 #include "platform/services.hpp"
 #include "shell/RewardScreen.hpp"
@@ -82,6 +83,28 @@ TEST(Achievements, SendsItsEventAndItsBackButtonReturnsToTheOpener) {
   EXPECT_EQ(rig.d->loadFile("cancelTxt.txt"), "host");
   rig.tapObject(screen->backBtn);
   EXPECT_TRUE(rig.d->waitForScene("host", 1000));
+}
+
+TEST(Achievements, TheBackKeyReturnsToTheSceneItCameFrom) {
+  struct Case {
+    const char* prev;
+    const char* then;
+  };
+  const Case cases[] = {{"matchThemUp", "matchThemUp"}, {"story3shot7", "story3shot7"}, {"magiccolors", "magiccolors"},
+                        {"dashboard", "dashboard"},     {"", "dashboard"},             {"aboutus", "dashboard"}};
+  auto log = std::make_shared<SceneLog>();
+  auto d = bootToHomeMenu([&](App& app) {
+    for (const char* s : {"matchThemUp", "story3shot7", "magiccolors"}) registerTestScene(app, s, log);
+  });
+  d->app().animblock = false;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.prev);
+    goTo(*d, "RewardScreen");
+    d->app().utility->SetPrevScene(c.prev);
+    d->app().animblock = false;
+    d->key("back");
+    EXPECT_TRUE(d->waitForScene(c.then, 2000));
+  }
 }
 
 }  // namespace

@@ -48,9 +48,7 @@ inline constexpr const char* kNarration = "audio/backgroundmusic.ogg";
 // at, a looping "narration" in the registry and a repeating timer of its own, all tidied by clean1.
 class StandInPage : public SceneModule, public StoryPageLink {
  public:
-  StandInPage(App& app, int page, std::shared_ptr<PageLog> log) : SceneModule(app), page(page), log(std::move(log)) {
-    hasClean1 = hasPauseRelease = hasPlayRelease = true;
-  }
+  StandInPage(App& app, int page, std::shared_ptr<PageLog> log) : SceneModule(app), page(page), log(std::move(log)) {}
   ~StandInPage() override { clean1(); }
 
   GroupPtr create(const SceneParams&) override {
@@ -117,8 +115,7 @@ class StandInPage : public SceneModule, public StoryPageLink {
     if (app.loader) app.loader->unloadAudio(kNarration);
     if (app.tips) app.tips->Destroy();
   }
-  void pauseRelease() override {}
-  void playRelease() override {}
+  void backKey() override { app.utility->leavePage(this); }
   void initAgain() override { note("initAgain"); }
 
   int page;

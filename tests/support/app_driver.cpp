@@ -9,6 +9,7 @@
 #include <iostream>
 #include <stdexcept>
 
+#include "app/catalogue.hpp"
 #include "core/stagehand.hpp"
 #include "platform/display.hpp"
 #include "platform/files.hpp"
@@ -33,10 +34,7 @@ int SceneLog::count(const std::string& event) const {
 }
 
 TestScene::TestScene(App& app, std::string n, std::shared_ptr<SceneLog> log, Build build, bool withPauseRelease)
-    : SceneModule(app), name(std::move(n)), log_(std::move(log)), build_(std::move(build)) {
-  hasPauseRelease = withPauseRelease;
-  hasPlayRelease = withPauseRelease;
-}
+    : SceneModule(app), name(std::move(n)), pausable(withPauseRelease), log_(std::move(log)), build_(std::move(build)) {}
 
 TestScene::~TestScene() {
   if (log_) log_->events.push_back("destroy:" + name);
@@ -62,11 +60,11 @@ void TestScene::clean() {
 }
 
 void TestScene::pauseRelease() {
-  if (log_) log_->events.push_back("pause:" + name);
+  if (log_ && pausable) log_->events.push_back("pause:" + name);
 }
 
 void TestScene::playRelease() {
-  if (log_) log_->events.push_back("resume:" + name);
+  if (log_ && pausable) log_->events.push_back("resume:" + name);
 }
 
 void registerTestScene(App& app, const std::string& name, std::shared_ptr<SceneLog> log, TestScene::Build build,
@@ -121,7 +119,7 @@ void AppDriver::build() {
   App* a = app_.get();
   host_->onTextInput = [a](const std::string& s) { a->native->onTextInput(s); };
   host_->onKeyName = [a](const std::string& k) { a->native->onKey(k); };
-  app_->installModules();
+  installModules(*app_);
   if (options_.stand_in_dashboard && !app_->hasScene("dashboard")) registerTestScene(*app_, "dashboard", log_);
   if (options_.setup) options_.setup(*app_);
   script_ = std::make_unique<platform::ScriptRunner>(*runtime_, host_.get());

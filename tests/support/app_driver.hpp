@@ -26,7 +26,7 @@ struct SceneLog {
 };
 
 // A scene for tests: create() makes a group with a full-screen rectangle named NAME + "Background"; `build`
-// may add more (or throw). Set `throwInClean` to make clean() fail.
+// may add more (or throw). Set `throwInClean` to make clean() fail; `pausable` logs the pause and resume.
 class TestScene : public SceneModule {
  public:
   using Build = std::function<void(TestScene&, platform::Group&)>;
@@ -40,6 +40,7 @@ class TestScene : public SceneModule {
   std::string name;
   GroupPtr group;
   SceneParams lastParams;
+  bool pausable = false;  // pauseRelease() and playRelease() are logged
   int creates = 0;
   bool throwInClean = false;
   App& appRef() { return app; }

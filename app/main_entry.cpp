@@ -1,5 +1,5 @@
-// The `dawnling` executable: see core/main_cli.hpp.
-#include "core/main_cli.hpp"
+// The `dawnling` executable: see app/main_cli.hpp.
+#include "app/main_cli.hpp"
 
 #ifndef DAWNLING_DEFAULT_ASSETS
 #define DAWNLING_DEFAULT_ASSETS "assets"

@@ -1,5 +1,5 @@
 // The command line of the `dawnling` executable.
-#include "core/main_cli.hpp"
+#include "app/main_cli.hpp"
 
 #include <stdlib.h>
 #include <unistd.h>
@@ -10,6 +10,7 @@
 #include <iostream>
 #include <system_error>
 
+#include "app/catalogue.hpp"
 #include "core/app.hpp"
 #include "core/stagehand.hpp"
 #include "platform/host.hpp"
@@ -119,7 +120,7 @@ int runDawnling(const CommandLine& cl, const std::function<void(App&)>& install)
       App app(runtime);
       host.onTextInput = [&app](const std::string& s) { app.native->onTextInput(s); };
       host.onKeyName = [&app](const std::string& k) { app.native->onKey(k); };
-      app.installModules();
+      installModules(app);
       if (install) install(app);
       app.start();
       if (!cl.script.empty()) {
