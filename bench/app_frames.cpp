@@ -22,6 +22,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/catalogue.hpp"
 #include "core/app.hpp"
 #include "core/stagehand.hpp"
 #include "platform/files.hpp"
@@ -108,6 +109,7 @@ struct AppRun {
   std::unique_ptr<platform::Host> host;
   std::unique_ptr<dawnling::App> app;
   bool window = false;
+  bool drawHeadless = true;  // off: headless frames are not drawn, as in the app
   bool ok = false;
 
   explicit AppRun(bool inWindow) : window(inWindow) {
@@ -121,6 +123,7 @@ struct AppRun {
     cfg.tempDir = (dir / "tmp").string();
     cfg.seed = 3;
     cfg.writeBehind = true;
+    cfg.decodeBehind = true;
     rt = std::make_unique<platform::Runtime>(cfg);
     platform::HostConfig hc;
     hc.headless = !window;
@@ -128,7 +131,7 @@ struct AppRun {
     host = std::make_unique<platform::Host>(*rt, hc);
     if (!host->ok()) return;
     app = std::make_unique<dawnling::App>(*rt);
-    app->installModules();
+    dawnling::installModules(*app);
     app->start();
     for (int i = 0; i < 900 && app->currentScene() != "dashboard"; ++i) rt->step();
     if (app->currentScene() != "dashboard") return;
@@ -153,7 +156,7 @@ struct AppRun {
     const double t0 = threadMs();
     if (forceDraw) renderer().invalidate();
     rt->step();
-    if (!window) renderer().drawIfChanged();
+    if (!window && drawHeadless) renderer().drawIfChanged();
     return threadMs() - t0;
   }
   // Paces frames at 60 a second on the wall clock.
@@ -236,6 +239,7 @@ Stats turns(AppRun& run, int count, int framesPerTurn, int* pageNo) {
 }
 
 void pageTurns(AppRun& run, const std::string& name, Figures& out) {
+  run.drawHeadless = false;
   int page = 1;
   run.app->stagehand->changeScene("story3shot1", "");
   run.settle(2000);
@@ -245,6 +249,7 @@ void pageTurns(AppRun& run, const std::string& name, Figures& out) {
           first.max(), first.median());
   out.add("  %-9s page turn, later visits: longest frame %.1f ms (median of turns %.1f ms; goal < 16 ms)",
           name.c_str(), later.max(), later.median());
+  run.drawHeadless = true;
 }
 
 void readToMePage(AppRun& run, const std::string& name, Figures& out) {
@@ -255,6 +260,7 @@ void readToMePage(AppRun& run, const std::string& name, Figures& out) {
 }
 
 void memory(AppRun& run, Figures& out) {
+  run.drawHeadless = false;
   int page = 1;
   turns(run, 20, 50, &page);
   const double before = statusMb("VmRSS:");

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -202,6 +203,14 @@ struct PixelData {
   int width = 0, height = 0;
   std::vector<uint32_t> argb;  // straight (not premultiplied) ARGB8888, row-major, width*height values
   uint64_t id = 0;             // unique per decode, for texture caches
+  // False while the display's decoding thread still fills argb (width and height are known from the file's
+  // header): argb is not to be read until this is true. A failed decode ends true with argb empty.
+  std::atomic<bool> ready{true};
+
+  PixelData() = default;
+  PixelData(const PixelData& o)
+      : path(o.path), width(o.width), height(o.height), argb(o.argb), id(o.id), ready(o.ready.load()) {}
+  PixelData& operator=(const PixelData&) = delete;
 };
 using PixelsPtr = std::shared_ptr<const PixelData>;
 
@@ -416,6 +425,15 @@ class Display {
   std::string resolve(const std::string& file, const std::string& baseDir) const;
   void clearPixelCache();
   static constexpr size_t kDefaultPictureBudget = size_t{48} << 20;
+  // With decode-behind (the window), a file not yet decoded gives at once pixels whose size is the header's
+  // and which a thread of the display fills: the picture shows from the first frame after that. Failures are
+  // printed (and noted as missing) at the next collectDecoded. Off: files are decoded at once.
+  void setDecodeBehind(bool on);
+  bool decodeBehind() const { return decodeBehind_; }
+  // Prints the decodes that failed since the last call (the runtime calls it each frame, before drawing).
+  void collectDecoded();
+  // Waits until every decode under way is done, then collects (captures call it, so pictures are whole).
+  void finishDecoding();
   void setPictureBudget(size_t bytes) { keptPixels_.setBudget(bytes); }
   size_t keptPictureBytes() const { return keptPixels_.bytes(); }
   // Whether the pixels of this id are held by the keep list (the renderer lets their texture go when nothing
@@ -476,6 +494,12 @@ class Display {
   };
   std::unordered_map<std::string, CachedPixels> pixelCache_;
   KeepList<const PixelData> keptPixels_{kDefaultPictureBudget};
+  struct Decoder;
+  struct DecoderDeleter {
+    void operator()(Decoder* d) const;
+  };
+  std::unique_ptr<Decoder, DecoderDeleter> decoder_;
+  bool decodeBehind_ = false;
   std::vector<std::string> missing_;
   std::unordered_map<int64_t, std::weak_ptr<DisplayObject>> focus_;
   struct TouchStart {

@@ -26,6 +26,9 @@ constexpr uint64_t kSweepEvery = 60;
 // An object (or subtree) whose alpha down the tree is below this is not drawn: at most 5 of 255 levels of a
 // colour, which nobody sees. Such objects are still hit-tested (the faint tap catchers and blockers).
 constexpr double kBelowVisibleAlpha = 0.02;
+// A window frame uploads new pictures up to this many bytes (and always one), so that a page whose pictures
+// all arrive at once shows them over a few frames instead of stalling one.
+constexpr size_t kUploadBytesPerFrame = size_t{8} << 20;
 // Text textures get identities of their own, apart from picture ids.
 constexpr uint64_t kTextIdBase = uint64_t{1} << 63;
 
@@ -135,7 +138,9 @@ void Renderer::draw() {
 bool Renderer::drawIfChanged() {
   if (!r_) return false;
   Impl& m = *impl_;
+  m.spreadUploads = true;
   record();
+  m.spreadUploads = false;
   if (m.shownValid && m.list.sameAs(m.shown)) return false;
   sendRecorded();
   std::swap(m.shown, m.list);
@@ -175,6 +180,8 @@ void Renderer::Impl::beginFrame(int w, int h) {
   list.reset();
   list.w = w;
   list.h = h;
+  uploadsLeft = spreadUploads ? kUploadBytesPerFrame : SIZE_MAX;
+  uploadedAny = false;
   targetW = w;
   targetH = h;
   SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
@@ -347,6 +354,12 @@ PictureTexture* Renderer::Impl::pictureTexture(const PixelsPtr& px) {
     }
     dropPicture(it);
   }
+  // Pixels still being decoded draw as nothing until they are ready.
+  if (!px->ready.load(std::memory_order_acquire)) return nullptr;
+  const size_t bytes = size_t(std::max(px->width, 0)) * size_t(std::max(px->height, 0)) * 4;
+  if (uploadedAny && bytes > uploadsLeft) return nullptr;  // next frame
+  uploadedAny = true;
+  uploadsLeft -= std::min(uploadsLeft, bytes);
   PictureTexture p;
   p.pixels = px;
   p.w = px->width;

@@ -69,6 +69,7 @@ bool saveAndFree(SDL_Surface* s, const std::string& fullPath) {
 
 SDL_Surface* Renderer::renderToSurface(bool withOverlay) {
   if (!r_) return nullptr;
+  display_.finishDecoding();  // a picture shows everything that has been loaded
   Impl& m = *impl_;
   const int cw = display_.contentWidth(), ch = display_.contentHeight();
   const bool targets = SDL_RenderTargetSupported(r_);
@@ -106,6 +107,7 @@ SDL_Surface* Renderer::renderToSurface(bool withOverlay) {
 
 SDL_Surface* Renderer::renderObjectToSurface(const DisplayObject& obj, bool opaque) {
   if (!r_) return nullptr;
+  display_.finishDecoding();
   Impl& m = *impl_;
   const Bounds b = obj.contentBounds();
   const double bw = b.width(), bh = b.height();

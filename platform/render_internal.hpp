@@ -58,6 +58,9 @@ struct Renderer::Impl {
   DrawList list;       // being recorded
   DrawList shown;      // last sent to the output by drawIfChanged (valid while shownValid)
   bool shownValid = false;
+  bool spreadUploads = false;  // window frames: at most kUploadBytesPerFrame of new pictures a frame
+  size_t uploadsLeft = 0;      // bytes this frame may still upload
+  bool uploadedAny = false;
   std::vector<CopyOp>* recorder = nullptr;
 
   using PictureMap = std::unordered_map<uint64_t, PictureTexture>;

@@ -32,6 +32,7 @@ Runtime::Runtime(RuntimeConfig config) : config_(std::move(config)), random_(see
   files_ = std::make_unique<Files>(config_.resourceDir, config_.documentsDir, config_.tempDir,
                                    config_.writeBehind);
   display_ = std::make_unique<Display>(*this);
+  if (config_.decodeBehind) display_->setDecodeBehind(true);
   timers_ = std::make_unique<TimerService>(*this);
   tweens_ = std::make_unique<TweenService>(*this);
   frameEvent_.name = "enterFrame";
@@ -171,6 +172,7 @@ void Runtime::frameTo(double target) {
     e.time = now_;
     it->second.dispatch(e);
   }
+  display_->collectDecoded();
   runHooks(Phase::Draw, dt);
 }
 

@@ -6,6 +6,8 @@
 #include "platform/render.hpp"
 #include "platform/runtime.hpp"
 
+#include <algorithm>
+
 namespace rtest {
 namespace {
 
@@ -134,6 +136,58 @@ TEST_F(FrameTest, CapturesAndPlainDrawsLeaveNoStaleFrame) {
   out->draw();
   EXPECT_TRUE(out->drawIfChanged()) << "after a draw that was perhaps never presented";
   EXPECT_TRUE(near(at(100, 100), kBlack, 8));
+}
+
+// With decode-behind, a picture knows its size at once and shows once its pixels are decoded; a window frame
+// uploads new pictures a few megabytes at a time, while a capture waits for and shows everything.
+TEST_F(FrameTest, PicturesDecodedBehindShowWhenReadyAndTheirUploadsAreSpread) {
+  display().setDecodeBehind(true);
+  const uint32_t colours[3] = {0xFFFF0000u, 0xFF00FF00u, 0xFFFFFFFFu};
+  std::vector<std::shared_ptr<Image>> pics;
+  for (int i = 0; i < 3; ++i) {
+    // 1600 x 1400 pixels: each is more than one frame's upload.
+    const std::string name = writePng("big" + std::to_string(i) + ".png", 1600, 1400,
+                                      [&](int, int) { return colours[i]; });
+    auto whole = display().newImage(name, {.x = -5000, .y = 0});
+    EXPECT_EQ(whole->width(), 1600) << "the size is known before the pixels";
+    EXPECT_EQ(whole->height(), 1400);
+    pics.push_back(display().newImageRect(name, 200, 200, {.x = 200.0 + 400 * i, .y = 360}));
+    EXPECT_TRUE(pics.back()->pixels);
+  }
+  const std::string broken = writePng("broken.png", 64, 64, [](int, int) { return 0xFF0000FFu; });
+  fs::resize_file(root / "res" / broken, 60);  // the header survives, the pixels do not
+  auto bad = display().newImage(broken, {.x = 640, .y = 600});
+  EXPECT_EQ(bad->width(), 64);
+  auto sheet = display().newImageSheet(writePng("sheet.png", 256, 128, [](int, int) { return 0xFF00FFFFu; }),
+                                       {.width = 64, .height = 64});
+  EXPECT_EQ(sheet->numFrames, 8) << "the grid is cut from the header's size";
+
+  platform::testing::PrintCapture console;
+  console.startCapture();
+  display().finishDecoding();
+  EXPECT_TRUE(console.printed("cannot load picture " + (root / "res" / broken).string()));
+  const auto& missing = display().missingFiles();
+  EXPECT_NE(std::find(missing.begin(), missing.end(), (root / "res" / broken).string()), missing.end());
+  EXPECT_EQ(display().newImage(broken)->pixels, nullptr) << "not tried again";
+
+  int uploads = 0;
+  for (int frame = 0; frame < 3; ++frame) {
+    ASSERT_TRUE(out->drawIfChanged()) << frame;
+    EXPECT_EQ(out->stats().textureUploads, 1) << "frame " << frame;
+    uploads += out->stats().textureUploads;
+  }
+  EXPECT_EQ(uploads, 3);
+  EXPECT_FALSE(out->drawIfChanged()) << "all shown";
+  const RGB shown[3] = {kRed, RGB{0, 255, 0}, kWhite};
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(near(at(200 + 400 * i, 360), shown[i], 8)) << i << ": " << at(200 + 400 * i, 360);
+
+  // A capture after a new picture is loaded waits for it and uploads whatever it needs at once.
+  display().newImageRect(writePng("late.png", 1600, 1400, [](int, int) { return 0xFFFFFF00u; }), 100, 100,
+                         {.x = 640, .y = 100});
+  SurfacePtr shot(renderer().renderToSurface());
+  ASSERT_TRUE(shot);
+  EXPECT_EQ(renderer().stats().textureUploads, 4) << "the three, and the late one";
+  EXPECT_TRUE(near(pixel(shot.get(), 640, 100), RGB{255, 255, 0}, 8));
 }
 
 }  // namespace
