@@ -107,7 +107,7 @@ class App {
   int PageNumber = -1;
   std::string appId;   // social-network application id (a setting)
   std::string apiKey;  // social-network API key (a setting)
-  std::string isFirstTime;  // what "jingleSound.txt" held at launch
+  std::string isFirstTime;  // what state::jingleSound held at launch
   CollisionFilter CF1{2, 3};
   CollisionFilter CF2{4, 5};
   CollisionFilter CF3{6, 7};

@@ -11,6 +11,7 @@
 #include "core/app.hpp"
 #include "core/database_db.hpp"
 #include "core/stagehand.hpp"
+#include "core/stateFiles.hpp"
 #include "platform/audio.hpp"
 #include "platform/files.hpp"
 #include "platform/runtime.hpp"
@@ -66,19 +67,18 @@ long long loadWholeNumber(platform::Files& files, const std::string& name, long 
 }  // namespace statefile
 
 void ReadingCounter::update(const std::string& mode, int pageNo) {
-  const std::string counter = mode == "readtome" ? "readToMeRewardCount.txt" : "readmyselfRewardCount.txt";
+  const state::File& counter = mode == "readtome" ? state::readToMeRewardCount : state::readmyselfRewardCount;
   if (pageNo == 1) {
     highWater_ = 1;
-    files_.saveFile(counter, "1");
+    counter.save(files_, 1);
   } else {
-    long long last = statefile::loadWholeNumber(files_, "sceneno.txt", 1);
+    long long last = state::sceneno.number(files_);
     if (pageNo == last + 1 && pageNo > highWater_) {
-      long long count = statefile::loadWholeNumber(files_, counter, 1);
-      files_.saveFile(counter, std::to_string(count + 1));
+      counter.save(files_, counter.number(files_) + 1);
       highWater_ = pageNo;
     }
   }
-  files_.saveFile("sceneno.txt", std::to_string(pageNo));
+  state::sceneno.save(files_, pageNo);
 }
 
 Database::Database(App& app) : app_(app), readingCounter_(app.files()) {
@@ -116,19 +116,15 @@ double Database::loadFile1(const std::string& name, double fallback) {
   return statefile::loadNumber(app_.files(), name, fallback);
 }
 
-int Database::loadInt(const std::string& name, int fallback) {
-  return static_cast<int>(statefile::loadWholeNumber(app_.files(), name, fallback));
-}
-
-int Database::getTotalStars() { return loadInt("TotalStars.txt", 20); }
+int Database::getTotalStars() { return static_cast<int>(state::totalStars.number(app_.files())); }
 
 void Database::addStar(int n) {
   int total = getTotalStars() + n;
-  app_.files().saveFile("TotalStars.txt", std::to_string(total));
+  state::totalStars.save(app_.files(), total);
   if (starText_) starText_->setText(std::to_string(total));
 }
 
-void Database::saveStars(int n) { app_.files().saveFile("TotalStars.txt", std::to_string(n)); }
+void Database::saveStars(int n) { state::totalStars.save(app_.files(), n); }
 
 void Database::displayStarText() { removeStarText(); }
 
@@ -161,22 +157,22 @@ void Database::updateNoOfTimesAwardGivenInfeature(const std::string& feature, in
 }
 
 void Database::resetNoOfTimesAwardGiven() {
-  app_.files().saveFile("rewardCount.txt", "1");
-  app_.files().saveFile("rewardCountrms.txt", "1");
+  state::rewardCount.save(app_.files(), 1);
+  state::rewardCountrms.save(app_.files(), 1);
   sql::exec(app_.db, "UPDATE FEATURELOCK SET NOOFAWARDTIME = ?", {int64_t{5}}, "resetting the award counts");
 }
 
 bool Database::updatePrizeValue(int index, const std::string& feature, int target) {
   auto& files = app_.files();
   if (feature == "none") {
-    files.saveFile("GotStars.txt", "0");
-    files.saveFile("prevValue.txt", "0");
+    state::gotStars.save(files, "0");
+    state::prevValue.save(files, "0");
     return false;
   }
   const int n = getNoOfTimesAwardGivenInfeature(feature);
   if (n >= 2) return false;
-  const int got = loadInt("GotStars.txt", 0);
-  const int prev = loadInt("prevValue.txt", 0);
+  const int got = static_cast<int>(state::gotStars.number(files));
+  const int prev = static_cast<int>(state::prevValue.number(files));
   if (feature == "readtome" || feature == "readmyself") target = 9;
   if (got == target) {
     updateNoOfTimesAwardGivenInfeature(feature, n + 1);
@@ -184,20 +180,20 @@ bool Database::updatePrizeValue(int index, const std::string& feature, int targe
   }
   if (feature != "mygallery") {
     if (prev != 0 && index - prev == 1) {
-      files.saveFile("GotStars.txt", std::to_string(got + 1));
-      files.saveFile("prevValue.txt", std::to_string(index));
+      state::gotStars.save(files, std::to_string(got + 1));
+      state::prevValue.save(files, std::to_string(index));
     } else if (prev != 0) {
-      files.saveFile("GotStars.txt", "1");
-      files.saveFile("prevValue.txt", "0");
+      state::gotStars.save(files, "1");
+      state::prevValue.save(files, "0");
     } else {
-      files.saveFile("GotStars.txt", "1");
-      files.saveFile("prevValue.txt", std::to_string(index));
+      state::gotStars.save(files, "1");
+      state::prevValue.save(files, std::to_string(index));
     }
   } else if (!checkMyGalleryPageColored(index)) {
     updateMyGalleryPageColored(index);
-    files.saveFile("GotStars.txt", std::to_string(got + 1));
+    state::gotStars.save(files, std::to_string(got + 1));
   } else {
-    files.saveFile("GotStars.txt", "0");
+    state::gotStars.save(files, "0");
   }
   return false;
 }
@@ -219,9 +215,9 @@ void Database::resetMyGalleryPageColored() {
 }
 
 void Database::goBackFromStore() {
-  std::string name = app_.files().loadFile("cancelTxt.txt");
+  std::string name = state::cancelTxt.text(app_.files());
   if (!app_.hasScene(name)) {
-    platform::print("\"cancelTxt.txt\" names no scene (\"" + name.substr(0, 40) + "\"); going to the home menu");
+    platform::print("\"" + std::string(state::cancelTxt.name) + "\" names no scene (\"" + name.substr(0, 40) + "\"); going to the home menu");
     name = "dashboard";
   }
   if (name.rfind("story3shot", 0) == 0 || name == "recording" || name == "avatarVideo" || name == "matchemup" ||

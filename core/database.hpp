@@ -30,8 +30,8 @@ double loadNumber(platform::Files& files, const std::string& name, double fallba
 long long loadWholeNumber(platform::Files& files, const std::string& name, long long fallback);
 }  // namespace statefile
 
-// The counter of pages read one after another in a reading mode ("readToMeRewardCount.txt",
-// "readmyselfRewardCount.txt"), with "sceneno.txt" and the run's high-water page.
+// The counter of pages read one after another in a reading mode (state::readToMeRewardCount,
+// state::readmyselfRewardCount), with state::sceneno and the run's high-water page.
 class ReadingCounter {
  public:
   explicit ReadingCounter(platform::Files& files) : files_(files) {}
@@ -82,7 +82,7 @@ class Database {
   void updateMyGalleryPageColored(int id);
   void resetMyGalleryPageColored();
 
-  // Changes to the scene named in "cancelTxt.txt" with "fade" (the home menu when the name is no scene).
+  // Changes to the scene named in state::cancelTxt with "fade" (the home menu when the name is no scene).
   void goBackFromStore();
 
  private:
@@ -90,7 +90,6 @@ class Database {
   ReadingCounter readingCounter_;
   platform::ObjectPtr starImage_;
   std::shared_ptr<platform::Text> starText_;
-  int loadInt(const std::string& name, int fallback);
 };
 
 }  // namespace dawnling

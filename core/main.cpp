@@ -11,6 +11,7 @@
 #include "core/loader1.hpp"
 #include "core/parentGateController.hpp"
 #include "core/stagehand.hpp"
+#include "core/stateFiles.hpp"
 #include "core/timerManager.hpp"
 #include "core/transitionManager.hpp"
 #include "core/ui.hpp"
@@ -126,13 +127,13 @@ void Main::stage2() {
   });
 
   auto& f = app_.files();
-  app_.isFirstTime = f.loadFile("jingleSound.txt");
+  app_.isFirstTime = state::jingleSound.text(f);
   if (app_.isFirstTime == "empty" || app_.isFirstTime == "true") {
     app_.isFirstTime = "false";
     platform::print("firsttime " + app_.isFirstTime);
-    f.saveFile("jingleSound.txt", app_.isFirstTime);
+    state::jingleSound.save(f, app_.isFirstTime);
   }
-  f.saveFile("appInfoScreen.txt", "0");
+  state::appInfoScreen.save(f, 0);
 
   std::weak_ptr<Main> self = weak_from_this();
   next_ = app_.runtime.timers().performWithDelay(1000, [self] {
@@ -143,15 +144,8 @@ void Main::stage2() {
 
 void Main::seedStateFiles() {
   auto& f = app_.files();
-  auto seed = [&](const char* name, const char* value) {
-    if (f.loadFile(name) == "empty") f.saveFile(name, value);
-  };
-  seed("rewardstatus.txt", "0");
-  seed("read_readmyself.txt", "1");
-  seed("WhichStory.txt", "story");
-  seed("LogFile.txt", "empty");
-  seed("autoswipe.txt", "empty");
-  f.saveFile("autoswipe.txt", "1");
+  state::writeStartValues(f);
+  state::autoswipe.save(f, 1);
 }
 
 void Main::stage3() {

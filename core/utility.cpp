@@ -1,5 +1,6 @@
 // The toolbox's load steps, pictures, sounds, video, stopwatch, tracking hooks, network test and scene-name
 // memories (the word tap, dictionary, back key and tables live in utility_*.cpp).
+#include "core/stateFiles.hpp"
 #include "core/utility.hpp"
 
 #include <cmath>
@@ -299,8 +300,8 @@ bool Utility::testNetworkConnection() {
 
 bool Utility::setIapCancelTxt(const std::string& name) {
   auto& files = app_.files();
-  if (files.loadFile("cancelTxt.txt") == "empty") files.saveFile("cancelTxt.txt", "story3shot1");
-  files.saveFile("cancelTxt.txt", name);
+  state::cancelTxt.saveIfMissing(files, "story3shot1");
+  state::cancelTxt.save(files, name);
   return true;
 }
 

@@ -147,7 +147,7 @@ class Utility {
   // The art editor's way back: counts the gallery page once, changes to "mygallery" 50 ms later and runs the
   // editor's clean1() 100 ms later.
   void leaveArtEditor(std::optional<int> pageSelectedMG);
-  // Records the name in "cancelTxt.txt" ("story3shot1" is written first when the file is missing).
+  // Records the name in state::cancelTxt ("story3shot1" is written first when the file is missing).
   bool setIapCancelTxt(const std::string& name);
   // Remembers the colouring page to show next: true when it is not 1, nothing when it is 1.
   std::optional<bool> setSelectedMC(int n, const std::function<void()>& onCancel = {});
@@ -180,7 +180,7 @@ class Utility {
   static std::string ExtractAlphabets(const std::string& text);
   // The recording of a word: "audio/story" + story number + "read/" + cleaned lower-cased word + mSndExt.
   std::string wordRecording(const std::string& shownWord);
-  // The story number from "appInfoScreen.txt" (1, written, when the file is missing).
+  // The story number from state::appInfoScreen (1, written, when the file is missing).
   int storyNumber();
   bool holdPending() const { return holdTimer_ && holdTimer_->live(); }
   bool pressInProgress() const { return holdMarker_ != nullptr; }

@@ -9,6 +9,7 @@
 #include "core/database.hpp"
 #include "core/loader.hpp"
 #include "core/stagehand.hpp"
+#include "core/stateFiles.hpp"
 #include "core/utility.hpp"
 #include "platform/files.hpp"
 #include "platform/runtime.hpp"
@@ -53,11 +54,8 @@ std::string Utility::ExtractAlphabets(const std::string& text) {
 
 int Utility::storyNumber() {
   auto& files = app_.files();
-  std::string text = files.loadFile("appInfoScreen.txt");
-  if (text == "empty") {
-    files.saveFile("appInfoScreen.txt", "1");
-    return 1;
-  }
+  if (state::appInfoScreen.saveIfMissing(files, "1")) return 1;
+  const std::string text = state::appInfoScreen.text(files);
   auto n = statefile::parseWholeNumber(text);
   if (n && *n >= 0 && *n < 1000) return static_cast<int>(*n);
   platform::print("State file \"appInfoScreen.txt\" holds \"" + text.substr(0, 40) +

@@ -1,6 +1,7 @@
 // The basketball game's scene: entry, rounds and their clock, the result panel and best score, help, pause, play,
 // replay, the sound switch and the ways out. The play field is in basketballgameField.cpp, the first-play hint in
 // basketballgameHint.cpp.
+#include "core/stateFiles.hpp"
 #include "games/basketballgame.hpp"
 
 #include <algorithm>
@@ -52,12 +53,9 @@ GroupPtr Basketballgame::create(const SceneParams&) {
   auto& files = app.files();
   // 1 to 3: the mode, the inside-game flag and the best score; a missing file is written back.
   gameMode = gamefiles::takeGameMode(files);
-  files.saveFile(gamefiles::kInsideGame, "1");
-  bestScore = files.loadFile("bestScore.txt");
-  if (bestScore == "empty") {
-    bestScore = std::to_string(layout_.bestScoreDefault);
-    files.saveFile("bestScore.txt", bestScore);
-  }
+  state::insidegame.save(files, 1);
+  state::bestScore.saveIfMissing(files, std::to_string(layout_.bestScoreDefault));
+  bestScore = state::bestScore.text(files);
   // 4 and 5.
   auto& d = app.display();
   sceneGroup = d.newGroup();
@@ -200,8 +198,8 @@ void Basketballgame::showTexts() {
 
 // The weekly award's gift: a round of 70 seconds, announced by a "+10" that pulses twice and rises.
 void Basketballgame::extraTime() {
-  if (!app.utility || app.utility->loadFile1("extraTimeForGame.txt", 0) != 1) return;
-  app.files().saveFile("extraTimeForGame.txt", "0");
+  if (state::extraTimeForGame.number(app.files()) != 1) return;
+  state::extraTimeForGame.save(app.files(), 0);
   if (extraBlocker_) extraBlocker_->removeSelf();
   if (extraText_) extraText_->removeSelf();
   extraBlocker_ = blocker(*sceneGroup, 0.01);
@@ -247,8 +245,8 @@ void Basketballgame::gameModeCompleted() {
   const int best = stored.value_or(0);
   const int k = basketball::resultPicture(goalCount, best);
   // A damaged best score is written again with this round's result.
-  if (k == 3 || !stored) app.files().saveFile("bestScore.txt", std::to_string(std::max(goalCount, best)));
-  bestScore = app.files().loadFile("bestScore.txt");
+  if (k == 3 || !stored) state::bestScore.save(app.files(), std::max(goalCount, best));
+  bestScore = state::bestScore.text(app.files());
   if (app.loader) app.loader->stopAudio(sound(kMusic));
   if (soundOn() && app.loader) {
     app.loader->stopAudio(sound(kModeClear));

@@ -1,7 +1,7 @@
 // The basketball game "basketballgame": drag on the court to aim (a dotted curve shows the throw), let go to
 // throw the ball at the hoop, and score as many goals as you can in a 60-second round whose clock starts at the
 // first touch. In hard mode the hoop rides up and down. A result panel shows the score and the best score
-// ("bestScore.txt") and leads to the same mode, the next mode or the mode picker. The first game ever shows a
+// (state::bestScore) and leads to the same mode, the next mode or the mode picker. The first game ever shows a
 // gliding hand; the control bar holds the sound switch and the help picture; the game has its own pause, play
 // and replay buttons.
 //
@@ -120,7 +120,7 @@ class Basketballgame : public SceneModule {
   virtual void addPanelExtras(platform::Group&) {}
   // The next-mode button's removal of the panel: 1000 ms later by default.
   virtual void removePanelAfterNextMode(const platform::GroupPtr& panel);
-  // The end of each round start: by default the weekly award's extra time ("extraTimeForGame.txt").
+  // The end of each round start: by default the weekly award's extra time (state::extraTimeForGame).
   virtual void roundStarting() { extraTime(); }
 
   void removePanel(const platform::GroupPtr& panel);

@@ -1,8 +1,9 @@
 // The first-play hint of the basketball game: a hand glides over the court while a dotted throw curve grows
 // beside it, pass after pass, until the child first touches the court (or the help, replay or the back key
-// stops it). It shows on the first entry only ("varivozadhelpshow.txt").
+// stops it). It shows on the first entry only (state::varivozadhelpshow).
 #include "core/app.hpp"
 #include "core/database.hpp"
+#include "core/stateFiles.hpp"
 #include "games/basketballgame.hpp"
 #include "platform/files.hpp"
 #include "platform/geometry.hpp"
@@ -20,12 +21,10 @@ constexpr double kStartMs = 1000;
 
 void Basketballgame::setupHint() {
   inGameHelp = false;
-  const double shown = app.database ? app.database->loadFile1("varivozadhelpshow.txt", 0)
-                                    : statefile::loadNumber(app.files(), "varivozadhelpshow.txt", 0);
-  if (shown != 0) return;
+  if (state::varivozadhelpshow.flag(app.files())) return;
   hintHand = app.display().newImage(layout_.hand, {hintGroup.get(), layout_.handStart.x, layout_.handStart.y});
   hintHand->name = "basketHintHand";
-  app.files().saveFile("varivozadhelpshow.txt", "1");
+  state::varivozadhelpshow.save(app.files(), 1);
   if (!layout_.handPasses.empty())
     hintPass_ = static_cast<size_t>(app.runtime.randomInt(0, static_cast<int>(layout_.handPasses.size()) - 1));
   hintFrame_ = 0;

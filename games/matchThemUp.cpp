@@ -1,5 +1,6 @@
 // The memory card game: entry, the deal, the cards' taps and matches, the level's end and the sound switch.
 // The pop-ups and the help are in matchThemUpPopups.cpp.
+#include "core/stateFiles.hpp"
 #include "games/matchThemUp.hpp"
 
 #include <algorithm>
@@ -85,7 +86,7 @@ GroupPtr MatchThemUp::create(const SceneParams&) {
   auto& d = app.display();
   cancelTasks();
   lGameMode = gamefiles::takeGameMode(files);
-  files.saveFile(gamefiles::kInsideGame, "1");
+  state::insidegame.save(files, 1);
 
   group_ = d.newGroup();
   cardGroup = std::make_shared<platform::Group>();
@@ -145,8 +146,8 @@ GroupPtr MatchThemUp::create(const SceneParams&) {
   group_->insert(cardGroup);
   group_->insert(backCardGroup);
 
-  if (statefile::loadWholeNumber(files, "helpshow.txt", 0) == 0) {
-    files.saveFile("helpshow.txt", "1");
+  if (!state::helpshow.flag(files)) {
+    state::helpshow.save(files, 1);
     after(500, [this] { showInGameHelp(); });
   }
 

@@ -4,6 +4,7 @@
 #include "core/app.hpp"
 #include "core/loader.hpp"
 #include "core/stagehand.hpp"
+#include "core/stateFiles.hpp"
 #include "core/timerManager.hpp"
 #include "core/utility.hpp"
 #include "games/gameStateFiles.hpp"
@@ -28,9 +29,9 @@ GameModePicker::~GameModePicker() { cancelOwnTimers(); }
 
 GroupPtr GameModePicker::create(const SceneParams&) {
   auto& files = app.files();
-  files.saveFile(gamefiles::kInsideGame, "0");
-  files.saveFile(gamefiles::kInsideGameSound, "0");
-  files.saveFile(gamefiles::kGameMode, "1");
+  state::insidegame.save(files, 0);
+  state::insidegamesound.save(files, 0);
+  state::gameMode.save(files, 1);
   modeTaken = 0;
   chosenMode = 1;
 
@@ -71,7 +72,7 @@ bool GameModePicker::onChoice(int index) {
 }
 
 void GameModePicker::doFunctionality() {
-  app.files().saveFile(gamefiles::kGameMode, std::to_string(chosenMode));
+  state::gameMode.save(app.files(), chosenMode);
   if (app.audio) app.audio->stopAll();
   if (app.loader) app.loader->playAudio(kSelectSound);
   committed();

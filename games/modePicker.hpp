@@ -1,6 +1,6 @@
 // The one design of the two game mode pickers: three choices (easy on the left, medium in the centre, hard on
 // the right) over the picker background, the control bar with Home alone, the select sound, and the road into
-// the game: the first touch on a choice writes "gameMode.txt" and 690 ms later the game is entered with "fade".
+// the game: the first touch on a choice writes state::gameMode and 690 ms later the game is entered with "fade".
 // Each picker says how its choices look and what a choice shows; everything else lives here.
 #pragma once
 

@@ -1,5 +1,6 @@
 // The pop-up object: its button table, the kinds' layouts, the generic yes/no row, the share-result panel and
 // the release handlers with their delayed actions.
+#include "core/stateFiles.hpp"
 #include "shell/alert.hpp"
 
 #include "core/app.hpp"
@@ -144,7 +145,7 @@ void Alert::layGenericRow(double cursor, bool retry) {
 void Alert::Init(const std::string& kind, Callback callBack, Callback callBack2) {
   auto& d = app_.display();
   if (app_.audio) app_.audio->stopAll();
-  app_.files().saveFile("readmyselfHelp.txt", "0");
+  state::readmyselfHelp.save(app_.files(), 0);
   app_.runtime.dispatchEvent("PAUSE_ALL");
   // A pop-up that is still open goes first, so that no button of it stays behind the new one.
   Destroy();
@@ -402,8 +403,8 @@ void Alert::exitAction(const std::string& name) {
   } else if (name == "magicColor") {
     sh.changeScene("magiccolors", "fade");
   } else if (name == "readToMe" || name == "readMyself") {
-    files.saveFile("read_readmyself.txt", name == "readToMe" ? "1" : "2");
-    sh.changeScene("story" + files.loadFile("appInfoScreen.txt") + "shot1", "fade");
+    state::readMode.save(files, name == "readToMe" ? 1 : 2);
+    sh.changeScene("story" + state::appInfoScreen.text(files) + "shot1", "fade");
   } else if (name == "lv") {
     App* app = &app_;
     if (app_.parentGateController)

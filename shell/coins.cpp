@@ -7,6 +7,7 @@
 
 #include "core/app.hpp"
 #include "core/database.hpp"
+#include "core/stateFiles.hpp"
 #include "core/ui.hpp"
 #include "core/utility.hpp"
 #include "platform/files.hpp"
@@ -35,7 +36,7 @@ Coins::~Coins() {
 int Coins::dailyAmount(int k) { return 5 * (std::clamp(k, 0, 4) + 1); }
 
 int Coins::dayIndex() {
-  auto k = statefile::loadWholeNumber(app_.files(), "award.txt", 0);
+  auto k = state::award.number(app_.files());
   return static_cast<int>(std::clamp<long long>(k, 0, 4));
 }
 
@@ -57,27 +58,27 @@ std::optional<Coins::Date> Coins::parseDate(const std::string& text) {
 
 void Coins::dailyCheck() {
   auto& files = app_.files();
-  const std::string status = files.loadFile("rewardstatus.txt");
+  const std::string status = state::rewardstatus.text(files);
   const Date now = today();
-  const std::string stored = files.loadFile("myDate.txt");
-  if (stored == "empty") files.saveFile("myDate.txt", "-1");
+  const std::string stored = state::myDate.text(files);
+  state::myDate.saveIfMissing(files, "-1");
   const std::optional<Date> last = parseDate(stored);
 
   if (last && *last == now) {
     if (status == "1") initCoins();
     return;
   }
-  files.saveFile("myDate.txt", dateText(now));
+  state::myDate.save(files, dateText(now));
   if (app_.database) app_.database->resetNoOfTimesAwardGiven();
-  long long award = statefile::loadWholeNumber(files, "award.txt", -1);
+  long long award = state::award.number(files);
   if (award >= 4 || award < -1) award = -1;
-  files.saveFile("award.txt", std::to_string(award + 1));
-  files.saveFile("rewardCount.txt", "1");
-  files.saveFile("rewardCountrms.txt", "1");
+  state::award.save(files, award + 1);
+  state::rewardCount.save(files, 1);
+  state::rewardCountrms.save(files, 1);
   if (!app_.showDailyCoin) return;
   const auto gap = last ? (std::chrono::sys_days{now} - std::chrono::sys_days{*last}).count() : 1;
   // Any gap but one day (a missed day, or a clock set back) breaks the run: the cycle starts again at 5 stars.
-  if (gap != 1) files.saveFile("award.txt", "0");
+  if (gap != 1) state::award.save(files, 0);
   initCoins();
 }
 
@@ -86,11 +87,11 @@ void Coins::initCoins() {
   auto& d = app_.display();
   const double W = d.contentWidth(), H = d.contentHeight();
   takeDown();
-  files.saveFile("rewardstatus.txt", "1");
+  state::rewardstatus.save(files, 1);
   if (app_.utility) app_.utility->isRewardScreen = true;
   const int k = dayIndex();
   amount_ = dailyAmount(k);
-  files.saveFile("canGiveCoins.txt", std::to_string(amount_));
+  state::canGiveCoins.save(files, amount_);
 
   group = d.newGroup();
   group->name = "dailyReward";
@@ -148,7 +149,7 @@ void Coins::collect(int k) {
 }
 
 void Coins::close() {
-  app_.files().saveFile("rewardstatus.txt", "0");
+  state::rewardstatus.save(app_.files(), 0);
   app_.showDailyCoin = false;
   if (app_.utility) app_.utility->isRewardScreen = false;
   takeDown();

@@ -1,5 +1,6 @@
 // The home menu: entry, the feature taps with their tap lock and analytics, the like, rate and about
 // buttons and the other-story pictures.
+#include "core/stateFiles.hpp"
 #include "shell/dashboard.hpp"
 
 #include <array>
@@ -144,7 +145,7 @@ bool Dashboard::featureTap(const std::string& myName) {
   if (app.utility) {
     app.utility->SetPrevScene("dashboard");
   }
-  files.saveFile("appInfoScreen.txt", "3");
+  state::appInfoScreen.save(files, 3);
   if (app.utility)
     app.utility->setPopUpDictionary("data3/popupDictionaryKeyValue.txt", "data3/popupDictionaryDescription.txt");
   tapLock = true;
@@ -156,7 +157,7 @@ bool Dashboard::featureTap(const std::string& myName) {
     if (app.audio) app.audio->stopAll();
     app.mainSoundPlayed = false;
   };
-  auto storyPage = [&files] { return "story" + files.loadFile("appInfoScreen.txt") + "shot1"; };
+  auto storyPage = [&files] { return "story" + state::appInfoScreen.text(files) + "shot1"; };
   std::string scene;
   if (myName == "recording_btn") {
     stopAll();
@@ -179,17 +180,17 @@ bool Dashboard::featureTap(const std::string& myName) {
   } else if (myName == "dashboardReadMySelf") {
     log("Story", "Read Myself");
     stopAll();
-    files.saveFile("read_readmyself.txt", "2");
-    files.saveFile("GotStars.txt", "0");
-    files.saveFile("prevValue.txt", "0");
+    state::readMode.save(files, 2);
+    state::gotStars.save(files, 0);
+    state::prevValue.save(files, 0);
     app.shot1Tip = true;
     scene = storyPage();
   } else if (myName == "dashboardReadToMe") {
     log("Story", "Read to Me");
     stopAll();
-    files.saveFile("GotStars.txt", "0");
-    files.saveFile("prevValue.txt", "0");
-    files.saveFile("read_readmyself.txt", "1");
+    state::gotStars.save(files, 0);
+    state::prevValue.save(files, 0);
+    state::readMode.save(files, 1);
     app.shot1Tip = true;
     scene = storyPage();
   } else if (myName == "avatar_btn") {

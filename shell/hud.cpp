@@ -1,5 +1,6 @@
 // The control bar's life cycle and layout: loading the module, Init and Destroy, Home, Main and the option
 // row with its 1200 ms lock, BringToFront, the scene help button and the games' sound buttons.
+#include "core/stateFiles.hpp"
 #include "shell/hud.hpp"
 
 #include "core/app.hpp"
@@ -162,7 +163,7 @@ void Hud::InitHomeBtn(Callback cleanCb) {
   _mainBtn = makeButton("hudMainBtn", "art/UI/mainBtn.png", "art/UI/mainBtn_hover.png", kLeftX, bottomRowY_, onRelease);
   if (_mainBtn) {
     _mainBtn->user.set<std::string>("myName", "Main");
-    const bool picker = feature == "Games" && app_.utility && app_.utility->loadFile1("insidegame.txt", 0) == 0;
+    const bool picker = feature == "Games" && state::insidegame.number(app_.files()) == 0;
     if (in(feature, {"MagicColors", "MyGallery", "Recording"}) || picker) _mainBtn->isVisible = false;
   }
 
@@ -323,7 +324,7 @@ bool Hud::HudOnRelease(platform::Event& event) {
   if (app_.database) app_.database->updatePrizeValue(0, "none", 100);
   app_.lcoloredPageNo = 0;
   auto& files = app_.files();
-  if (files.loadFile("currentshot.txt") == "empty") files.saveFile("currentshot.txt", "shot1");
+  state::currentshot.saveIfMissing(files, "shot1");
   const std::string name = event.target ? event.target->user.get<std::string>("myName") : "";
   if (name == "Main") {
     if (app_.utility && app_.utility->isPopupShown()) app_.utility->removePopUp(nullptr, {});

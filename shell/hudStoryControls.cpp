@@ -5,6 +5,7 @@
 #include "core/app.hpp"
 #include "core/database.hpp"
 #include "core/stagehand.hpp"
+#include "core/stateFiles.hpp"
 #include "core/ui.hpp"
 #include "core/utility.hpp"
 #include "platform/files.hpp"
@@ -15,13 +16,7 @@
 
 namespace dawnling {
 
-namespace {
-std::optional<double> numberIn(platform::Files& files, const std::string& name) {
-  return statefile::parseNumber(files.loadFile(name));
-}
-}  // namespace
-
-bool Hud::readToMeInForce() const { return numberIn(app_.files(), "read_readmyself.txt") == 1.0; }
+bool Hud::readToMeInForce() const { return state::readMode.number(app_.files()) == 1; }
 
 void Hud::logModeEvent(const std::string& key, const std::string& value) {
   if (!app_.services) return;
@@ -77,7 +72,7 @@ void Hud::InitAutoSwipeBtn() {
                                      if (!hud) return;
                                      if (hud->_autoSwipeDisableBtn) hud->_autoSwipeDisableBtn->isVisible = true;
                                      if (hud->_autoSwipeEnableBtn) hud->_autoSwipeEnableBtn->isVisible = false;
-                                     hud->app_.files().saveFile("autoswipe.txt", "1");
+                                     state::autoswipe.save(hud->app_.files(), 1);
                                    });
   _autoSwipeDisableBtn = makeOption("hudAutoSwipeDisableBtn", "art/UI/autoswipe_disable.png", "art/UI/autoswipe_enable.png", slotCount, waitX,
                                     [self](platform::Event&) {
@@ -85,11 +80,10 @@ void Hud::InitAutoSwipeBtn() {
                                       if (!hud) return;
                                       if (hud->_autoSwipeDisableBtn) hud->_autoSwipeDisableBtn->isVisible = false;
                                       if (hud->_autoSwipeEnableBtn) hud->_autoSwipeEnableBtn->isVisible = true;
-                                      hud->app_.files().saveFile("autoswipe.txt", "2");
+                                      state::autoswipe.save(hud->app_.files(), 2);
                                       hud->logModeEvent("Setting_button_click", "Autoswipe");
                                     });
-  const double state = numberIn(app_.files(), "autoswipe.txt").value_or(2);
-  const bool off = state == 1;
+  const bool off = state::autoswipe.number(app_.files()) == 1;
   if (_autoSwipeDisableBtn) _autoSwipeDisableBtn->isVisible = off;
   if (_autoSwipeEnableBtn) _autoSwipeEnableBtn->isVisible = !off;
 }
@@ -103,11 +97,11 @@ void Hud::InitSwitchBtn(const std::string& shotName, Callback cleanCb) {
     auto hud = self.lock();
     if (!hud) return;
     auto& files = hud->app_.files();
-    files.saveFile("read_readmyself.txt", std::to_string(mode));
-    files.saveFile("readmyselfHelp.txt", "0");
+    state::readMode.save(files, mode);
+    state::readmyselfHelp.save(files, 0);
     if (cleanCb) cleanCb();
     if (hud->app_.services) hud->app_.services->analytics.logEvent(eventName, {{"Setting_button_click", choice}});
-    const std::string target = "story" + files.loadFile("appInfoScreen.txt") + shotName;
+    const std::string target = "story" + state::appInfoScreen.text(files) + shotName;
     if (hud->app_.stagehand) hud->app_.stagehand->changeScene(target, "fade");
   };
   _readmyselfBtn = makeOption("hudReadmyselfBtn", "art/UI/Read_Myself.png", "art/UI/Read_Myself_hover.png", slotCount, waitX,
@@ -127,10 +121,10 @@ void Hud::InitSwitchBtn(const std::string& shotName, Callback cleanCb) {
                               switchTo(1, "Read Myself", "Read to Me");
                             });
   auto& files = app_.files();
-  std::optional<double> mode = numberIn(files, "read_readmyself.txt");
+  std::optional<long long> mode = state::readMode.stored(files);
   if (!mode) {
     mode = 2;
-    files.saveFile("read_readmyself.txt", "2");
+    state::readMode.save(files, 2);
   }
   // Exactly one of the pair shows; a number other than 1 and 2 shows the Read to Me button, as 2 does.
   const bool readToMe = *mode == 1;

@@ -9,6 +9,7 @@
 #include "core/database_db.hpp"
 #include "core/parentGateController.hpp"
 #include "core/stagehand.hpp"
+#include "core/stateFiles.hpp"
 #include "core/utility.hpp"
 #include "lists/horizontalscrollWeb.hpp"
 #include "lists/horizontalscrollWebOffline.hpp"
@@ -64,7 +65,7 @@ std::string WebServicesNoNeed::storiesUrl() {
   while (!base.empty() && base.back() == '/') base.pop_back();
   if (base.empty()) return "";
   std::string url = base + "/fablegroveAdsWS/stories";
-  const std::string time = app_.files().loadFile("firstRequest.txt");
+  const std::string time = state::firstRequest.text(app_.files());
   if (time != "empty") url += "?time=" + platform::Net::urlEncode(time);
   return url;
 }
@@ -84,13 +85,10 @@ std::optional<platform::json::Value> WebServicesNoNeed::fetchStories() {
     return std::nullopt;
   }
   auto& files = app_.files();
-  if (auto time = (*root)["time"].number()) files.saveFile("firstRequest.txt", numberText(*time));
+  if (auto time = (*root)["time"].number()) state::firstRequest.save(files, numberText(*time));
 
-  long long count = 0;
-  if (files.loadFile("downloadedIcons.txt") == "empty")
-    files.saveFile("downloadedIcons.txt", "0");
-  else
-    count = statefile::loadWholeNumber(files, "downloadedIcons.txt", 0);
+  state::downloadedIcons.saveIfMissing(files, "0");
+  long long count = state::downloadedIcons.number(files);
 
   platform::json::Value stories = (*root)["stories"];
   for (const auto& story : stories.items()) {
@@ -109,7 +107,7 @@ std::optional<platform::json::Value> WebServicesNoNeed::fetchStories() {
     } else if (sql::exec(app_.db, "INSERT INTO ICONDB (id, NUM, STATUS, WEBURL) VALUES (?, ?, ?, ?)",
                          {*id, *id, status, link}, "inserting into ICONDB")) {
       ++count;
-      files.saveFile("downloadedIcons.txt", std::to_string(count));
+      state::downloadedIcons.save(files, count);
     }
   }
   return stories;
@@ -174,7 +172,7 @@ void WebServicesNoNeed::place(ListView& list) {
 
 void WebServicesNoNeed::showIconOffline() {
   auto& files = app_.files();
-  const long long count = statefile::loadWholeNumber(files, "downloadedIcons.txt", 0);
+  const long long count = state::downloadedIcons.number(files);
   removeList();
   data.clear();
   urlTable.clear();

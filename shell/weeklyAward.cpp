@@ -8,6 +8,7 @@
 #include "core/database.hpp"
 #include "core/loader.hpp"
 #include "core/stagehand.hpp"
+#include "core/stateFiles.hpp"
 #include "core/transitionManager.hpp"
 #include "core/ui.hpp"
 #include "core/utility.hpp"
@@ -28,7 +29,7 @@ WeeklyAward::~WeeklyAward() {
 GroupPtr WeeklyAward::create(const SceneParams&) {
   auto& d = app.display();
   const double W = d.contentWidth(), H = d.contentHeight();
-  const long long award = statefile::loadWholeNumber(app.files(), "award.txt", 0);
+  const long long award = state::award.number(app.files());
   if (award != 6) unblock_ = app.runtime.timers().performWithDelay(600, [this] { app.animblock = false; });
 
   group_ = d.newGroup();
@@ -48,7 +49,7 @@ void WeeklyAward::buildBoxPage(platform::Group& g) {
   if (app.database) app.database->displayStarText();
   if (app.loader) app.loader->loadAudio(kSound + app.mSndExt);
   heading = d.newImage("art/reward/chooseyourrewards.png", {.parent = &g, .x = 150, .y = 130});
-  app.files().saveFile("award.txt", "-1");
+  state::award.save(app.files(), -1);
 
   static constexpr int kAmounts[3][3] = {{3, 4, 5}, {5, 4, 3}, {4, 3, 5}};
   const int* amounts = kAmounts[app.runtime.randomInt(0, 2)];
@@ -95,7 +96,7 @@ void WeeklyAward::openBox(int i) {
     if (app.database) app.database->addStar(box.amount);
     tm.add(box.amountText, TweenTo(3000).xScale(2).yScale(2));
   } else {
-    app.files().saveFile("extraTimeForGame.txt", "1");
+    state::extraTimeForGame.save(app.files(), 1);
   }
   box.closed->isVisible = false;
   box.open->isVisible = true;

@@ -1,5 +1,6 @@
 // The story page's life: entry in both reading modes, the intro zoom, the control bar, the end of the narration
 // with auto-swipe, page turns by arrow and swipe, pause, play, Retry, tips and every way out.
+#include "core/stateFiles.hpp"
 #include "story/pageEngine.hpp"
 
 #include <cmath>
@@ -42,6 +43,7 @@ PageRecord PageRecord::laterPage(int pageNo) {
   r.hideControlsAtNarrationStart = true;
   r.tipsPulse = true;
   r.readMyselfHelp = ReadMyselfHelp::None;
+  r.readVerse();
   return r;
 }
 
@@ -101,7 +103,7 @@ GroupPtr StoryPage::create(const SceneParams&) {
     sceneryGroup->insert(extraGroup);
   }
   auto& files = app.files();
-  readMode = statefile::parseNumber(files.loadFile("read_readmyself.txt")).value_or(2) == 1 ? 1 : 2;
+  readMode = state::readMode.number(files) == 1 ? 1 : 2;
 
   // 2. Page 1 lets the back key work again once the page has settled.
   if (record_.animblockReleaseDelay) {
@@ -169,7 +171,7 @@ GroupPtr StoryPage::create(const SceneParams&) {
   // 13.
   enableswipe();
   // 14.
-  if (record_.writesWhichShot) files.saveFile("whichshot.txt", "1");
+  if (record_.writesWhichShot) state::whichshot.save(files, 1);
   // 15.
   wireControlBar();
   if (record_.tipsPulse) startTipsPulse();
@@ -351,15 +353,14 @@ void StoryPage::wireControlBar() {
   bool tipsFromStart = false;
   if (!readToMe()) {
     auto& files = app.files();
-    const auto number = [&files](const std::string& name) { return statefile::loadNumber(files, name, 0); };
     switch (record_.readMyselfHelp) {
       case PageRecord::ReadMyselfHelp::WordHand:
-        files.saveFile("readmyselfHelp.txt", "1");
-        if (number("showTutS.txt") == 1) {
+        state::readmyselfHelp.save(files, 1);
+        if (state::showTutS.number(files) == 1) {
           tipsFromStart = true;
         } else {
-          files.saveFile("showTutS.txt", "1");
-          files.saveFile("rmhelp1.txt", "1");
+          state::showTutS.save(files, 1);
+          state::rmhelp1.save(files, 1);
           readMyselfHelpTimer_ = pageTimer(500, [this] {
             const size_t k = static_cast<size_t>(record_.readMyselfHelpWord);
             if (!hud() || k < 1 || k > wordTexts.size()) return;
@@ -370,8 +371,8 @@ void StoryPage::wireControlBar() {
         }
         break;
       case PageRecord::ReadMyselfHelp::LongTapHint:
-        if (number("showTutShot2.txt") == 0) {
-          files.saveFile("showTutShot2.txt", "1");
+        if (!state::showTutShot2.flag(files)) {
+          state::showTutShot2.save(files, 1);
           readMyselfHelpTimer_ = pageTimer(500, [this] {
             const size_t k = static_cast<size_t>(record_.readMyselfHelpWord);
             if (hud() && k >= 1 && k <= wordTexts.size()) hud()->showHelpOfWordForLongTap(wordTexts[k - 1]);
@@ -381,8 +382,8 @@ void StoryPage::wireControlBar() {
       case PageRecord::ReadMyselfHelp::None:
         break;
       case PageRecord::ReadMyselfHelp::Automatic:
-        if (number("readmyselfHelp.txt") == 0) {
-          files.saveFile("readmyselfHelp.txt", "1");
+        if (!state::readmyselfHelp.flag(files)) {
+          state::readmyselfHelp.save(files, 1);
           readMyselfHelpTimer_ = pageTimer(500, [this] {
             if (!hud()) return;
             hud()->showHelpAutomatically(forBar([this] { pauseRelease(); }), forBar([this] { playRelease(); }));
@@ -430,8 +431,7 @@ void StoryPage::narrationEnded() {
 
 void StoryPage::endButtons() {
   if (left_) return;
-  const auto value = statefile::parseNumber(app.files().loadFile("autoswipe.txt"));
-  const bool autoSwipeOn = record_.autoSwipeDelay && value.value_or(2) == 2;
+  const bool autoSwipeOn = record_.autoSwipeDelay && state::autoswipe.number(app.files()) == 2;
   // A Pause in the end delay would leave the page held with neither Pause nor Play to undo it: the end of the
   // narration lets it go.
   if (isPaused) releaseHeld();

@@ -7,6 +7,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace dawnling {
@@ -16,6 +17,7 @@ struct PageRecord {
   std::string artFolder;          // "art/shotN"
 
   // --- Verse, layout and timing ---
+  // The verse, its lines, its dashes and its timing table come from the page's verse file (readVerse).
   std::string verse;              // words separated by single blanks; "//b" marks a word drawn red in Read Myself
   std::array<int, 4> lineEnds{};  // number of the last word of lines 1 to 4 (0: the line is not used)
   double fontSize = 35;
@@ -54,7 +56,7 @@ struct PageRecord {
   // --- Page turns ---
   bool hasLeftArrow = false;             // a leftArrow and the backward swipe (pages 2 to 10)
   bool prizeOnForwardSwipe = true;       // the forward swipe calls database.updatePrizeValue (pages 1 to 3)
-  bool writesWhichShot = true;           // entry writes "whichshot.txt" = 1 (pages 1 to 3 and 10)
+  bool writesWhichShot = true;           // entry writes state::whichshot = 1 (pages 1 to 3 and 10)
   // Pages 2 to 10 hide both arrows and the Tips button when their narration starts.
   bool hideControlsAtNarrationStart = false;
 
@@ -77,13 +79,20 @@ struct PageRecord {
   // --- Page 1's own steps ---
   std::optional<double> animblockReleaseDelay;  // ms after entry at which the app-wide animblock goes false
   // Read Myself, the text panel's arrow: showing the panel hides the tips hands; hiding it removes the word-help
-  // hand and, the first time ("showTutS1.txt"), lays the first-visit tips.
+  // hand and, the first time (state::showTutS1), lays the first-visit tips.
   bool textArrowTutorial = false;
 
   // The record of pages 4 to 9 before the page's own values: its scene, folder and narration by number, the left
   // arrow, the controls hidden while the narrator reads, the pulsing Tips button, no first-visit help, and an
-  // end of narration that cancels nothing.
+  // end of narration that cancels nothing; its verse read from its verse file.
   static PageRecord laterPage(int pageNo);
+
+  // Fills verse, lineEnds, dashAfter and wordTimes from the page's verse file as built into the program, or
+  // from the given text of a verse file. Each fault found is printed; the page keeps what could be read (a
+  // fifth line and beyond join line 4).
+  void readVerse();
+  void readVerse(std::string_view text, const std::string& fileName);
+  std::string verseFileName() const { return "verses/shot" + std::to_string(pageNo) + ".txt"; }
 
   std::string sceneName() const { return "story3shot" + std::to_string(pageNo); }
   std::string switchKey() const { return "shot" + std::to_string(pageNo); }

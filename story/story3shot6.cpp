@@ -19,18 +19,8 @@ platform::SequenceData once(const char* name, int start, int count, double ms) {
 
 PageRecord Story3shot6::pageRecord() {
   PageRecord r = PageRecord::laterPage(6);
-  r.verse =
-      "Mila opens her wardrobe and picks a yellow dress. "
-      "Pip rushes from door to door, looking everywhere. "
-      "Swish swish, twirl twirl, swish swish! "
-      "Bang bang, creak creak, bang bang!";
-  r.lineEnds = {9, 17, 23, 29};
   r.fontSize = 35;
   r.firstLineY = 50;
-  r.dashAfter = {18, 20, 22, 24, 26, 28};
-  r.wordTimes = {3.387, 0.394, 0.252, 0.183, 0.132, 0.524, 0.329, 0.424, 0.153, 0.74,
-                 0.366, 0.372, 0.383, 0.336, 0.181, 0.25,  0.237, 0.75,  0.449, 0.58,
-                 0.42,  0.628, 0.346, 0.7,   0.399, 0.63,  0.416, 0.584, 0.392};
   r.sounds = {kWindowUp, kWindowDown, kDogBark,     kStool,       kDrawClose,   kDrawOpen,
               kDressChange, kBall,   kCurtainOpen, kCurtainClose, kBigDrawOpen, kBigDrawClose};
   r.hasExtraLayer = true;
@@ -92,20 +82,17 @@ void Story3shot6::buildScenery() {
   openWardrobeZone = tapRect(wardrobe->x + ww / 4, wardrobe->y, ww / 2, wh);
   openWardrobeZone->name = "openWardrobeZone";
   openWardrobeZone->isVisible = false;
-  // The strips are the dresses on the open wardrobe's rail, in their own colours.
-  auto strip = [this](double x, platform::Color c, const char* name) {
-    auto s = a().display().newRect(X(x), Y(330), 30, 185, sceneryGroup.get());
-    s->setFillColor(c);
-    s->setStrokeColor(platform::rgb255(58, 50, 88));
-    s->strokeWidth = 3;
+  // The strips are invisible zones over the dresses that the open wardrobe's picture shows on its rail.
+  auto strip = [this](double x, const char* name) {
+    auto s = tapRect(X(x), Y(330), 30, 185);
     s->isVisible = false;
     s->name = name;
     return s;
   };
-  yellowStrip = strip(135, platform::rgb255(255, 213, 74), "yellowStrip");
-  blueStrip = strip(100, platform::rgb255(90, 169, 230), "blueStrip");
-  pinkStrip = strip(170, platform::rgb255(255, 143, 192), "pinkStrip");
-  greenStrip = strip(70, platform::rgb255(124, 207, 106), "greenStrip");
+  yellowStrip = strip(135, "yellowStrip");
+  blueStrip = strip(100, "blueStrip");
+  pinkStrip = strip(170, "pinkStrip");
+  greenStrip = strip(70, "greenStrip");
   stool = picture("art/shot1/shot_01_stool.png", X(390), Y(630));
   stool->name = "stool";
   middleLine = picture("shot_06_middle_line.png", X(450), Y(406));
@@ -135,7 +122,7 @@ void Story3shot6::buildScenery() {
   curtainBand = tapRect(curtain->x + curtain->width() / 4, curtain->y, curtain->width() / 3, curtain->height());
   curtainBand->name = "curtainBand";
   boy = sprite("shot_06_pip_sprite.png", 3, 1, 3,
-               {once("normal", 1, 1, 500), once("left", 2, 1, 500), once("right", 3, 1, 500)}, X(640), Y(470));
+               {once("normal", 1, 1, 500), once("left", 2, 1, 500), once("right", 3, 1, 500)}, X(800), Y(470));
   boy->setSequence("normal");
   boy->name = "boy";
   headZone = tapCircle(boy->x, boy->y - boy->height() / 6, boy->width() / 5);

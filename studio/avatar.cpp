@@ -6,6 +6,7 @@
 
 #include "core/app.hpp"
 #include "core/stagehand.hpp"
+#include "core/stateFiles.hpp"
 #include "core/utility.hpp"
 #include "lists/scrollView1.hpp"
 #include "platform/files.hpp"
@@ -70,11 +71,11 @@ GroupPtr Avatar::create(const SceneParams&) {
   getDataFromText();
   const int E = static_cast<int>(entries.size());
   std::vector<std::string> statuses;
-  const std::string saved = app.files().loadFile("outlines.txt");
+  const std::string saved = state::outlines.text(app.files());
   if (saved == "empty") {
     std::string ones;
     for (int i = 0; i < E; ++i) ones += i ? ",1" : "1";
-    app.files().saveFile("outlines.txt", ones);
+    state::outlines.save(app.files(), ones);
   } else {
     statuses = Utility::split(saved, ",");
   }

@@ -1,6 +1,6 @@
 // The first colouring picker "avatar", which no scene opens: colouring pictures in frames on branches, four to
 // a row, named by the resource list "data/magicColoursThumbs.txt" (an upper and a lower picture per entry pair)
-// and marked finished by the state file "outlines.txt" (status 2). A tap opens "outline" for that picture.
+// and marked finished by the state file state::outlines (status 2). A tap opens "outline" for that picture.
 #pragma once
 
 #include <memory>

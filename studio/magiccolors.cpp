@@ -7,6 +7,7 @@
 #include "core/database_db.hpp"
 #include "core/loader.hpp"
 #include "core/stagehand.hpp"
+#include "core/stateFiles.hpp"
 #include "core/timerManager.hpp"
 #include "core/transitionManager.hpp"
 #include "core/ui.hpp"
@@ -115,8 +116,8 @@ GroupPtr Magiccolors::create(const SceneParams&) {
     app.hudObj->Init([this] { clean1(); });
     app.hudObj->showHelpButton([this] { showHelpCard(false); });
   }
-  if (app.utility->loadFile1("mchelp.txt", 0) == 0) {
-    app.files().saveFile("mchelp.txt", "1");
+  if (!state::mchelp.flag(app.files())) {
+    state::mchelp.save(app.files(), 1);
     app.timers->add(2, [this] { showHelpCard(true); });
   }
   return group;

@@ -7,6 +7,7 @@
 #include "core/database_db.hpp"
 #include "core/loader.hpp"
 #include "core/stagehand.hpp"
+#include "core/stateFiles.hpp"
 #include "core/ui.hpp"
 #include "core/utility.hpp"
 #include "platform/display.hpp"
@@ -89,8 +90,8 @@ GroupPtr Outline::create(const SceneParams&) {
   attachAccelerometer();
   if (app.hudObj) app.hudObj->Init([this] { clean1(); });
 
-  if (app.utility->loadFile1("mchelpshake.txt", 0) == 0) {
-    app.files().saveFile("mchelpshake.txt", "1");
+  if (!state::mchelpshake.flag(app.files())) {
+    state::mchelpshake.save(app.files(), 1);
     startHelpTimer = app.runtime.timers().performWithDelay(10, [this] { showShakeHelp(); });
   }
   playMCsound(40);

@@ -33,6 +33,28 @@ TEST(Page6Screens, ZoomedInZoomedOutAndReadMyself) {
     run.tapOn(p->closedWardrobeZone);
     run.driver().wait(1200);
     ASSERT_TRUE(run.driver().shot("story3shot6-read-myself-open.png"));
+    // The colour strips are invisible tap zones: what the child sees on the rail is the wardrobe picture's own
+    // dresses, one under each strip, in the colour that strip puts on Mila.
+    struct Dress {
+      std::shared_ptr<platform::RectShape> Story3shot6::*strip;
+      int r, g, b;
+    };
+    const Dress dresses[] = {{&Story3shot6::yellowStrip, 255, 213, 74},
+                             {&Story3shot6::blueStrip, 90, 169, 230},
+                             {&Story3shot6::pinkStrip, 255, 143, 192},
+                             {&Story3shot6::greenStrip, 124, 207, 106}};
+    for (const auto& d : dresses) {
+      const auto& s = p->*d.strip;
+      SCOPED_TRACE(s->name);
+      EXPECT_TRUE(s->isVisible);
+      EXPECT_LE(s->alpha, 0.011);
+      const auto b = s->contentBounds();
+      const int cx = static_cast<int>((b.xMin + b.xMax) / 2), cy = static_cast<int>(b.yMin + 0.6 * (b.yMax - b.yMin));
+      const auto seen = meanColour(screenFile("story3shot6-read-myself-open.png"), cx - 3, cy - 10, 6, 20);
+      EXPECT_NEAR(seen.r, d.r, 30);
+      EXPECT_NEAR(seen.g, d.g, 30);
+      EXPECT_NEAR(seen.b, d.b, 30);
+    }
   }
   // The open wardrobe shows its yellow strip on the rail.
   const auto strip = meanColour(screenFile("story3shot6-read-myself-open.png"), 164, 260, 10, 40);

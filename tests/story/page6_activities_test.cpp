@@ -162,6 +162,11 @@ TEST(Page6Activities, PipsRoutineOpensThreeDoorsAndAGuardedSecondRunOpensNoOpenD
   Page6Room room(2);
   auto* p = room.p;
   ASSERT_NE(p, nullptr);
+  // Pip stands where the doors of his routine stay in sight as they open.
+  for (const auto& d : {p->rightDownDoor, p->leftDownDoor, p->rightUpDoor}) {
+    const auto b = p->boy->contentBounds();
+    EXPECT_FALSE(d->x > b.xMin && d->x < b.xMax && d->y > b.yMin && d->y < b.yMax) << d->name << " is behind Pip";
+  }
   room.tap(p->bodyZone);
   room.at(10 + kEps);
   EXPECT_EQ(p->rightDownDoor->sequence(), "open");
