@@ -7,6 +7,8 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <time.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -287,7 +289,25 @@ int main(int argc, char** argv) {
   if (!getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
   benchmark::Initialize(&argc, argv);
   for (int i = 1; i < argc; ++i) gOnly.push_back(argv[i]);
-  const bool bothHosts = !named("window") && !named("headless");
+  if (!named("window") && !named("headless")) {
+    // Each host in a process of its own, so that each one's memory is its own.
+    for (const char* host : {"window", "headless"}) {
+      std::vector<std::string> args(argv, argv + argc);
+      args.push_back(host);
+      std::vector<char*> cargs;
+      for (std::string& a : args) cargs.push_back(a.data());
+      cargs.push_back(nullptr);
+      pid_t child = 0;
+      if (posix_spawn(&child, "/proc/self/exe", nullptr, nullptr, cargs.data(), environ) != 0) {
+        std::printf("  cannot start the %s run\n", host);
+        continue;
+      }
+      int status = 0;
+      waitpid(child, &status, 0);
+    }
+    return 0;
+  }
+  const bool bothHosts = false;
   Figures out;
   std::printf("Frames of the app (main-thread CPU; replays send the same draw list with plain SDL)\n");
   if (bothHosts || named("window")) {
