@@ -108,7 +108,7 @@ int runDawnling(const CommandLine& cl, const std::function<void(App&)>& install)
     rc.tempDir = temp;
     rc.seed = cl.seed;
     rc.writeBehind = true;  // state files never hold up a frame
-    rc.decodeBehind = !cl.headless;  // scripts and their pictures stay exact frame by frame
+    rc.decodeBehind = true;  // pictures and sounds decode off the event thread; screenshots wait for them
     platform::Runtime runtime(rc);
     platform::HostConfig hc;
     hc.headless = cl.headless;

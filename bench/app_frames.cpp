@@ -261,12 +261,21 @@ void readToMePage(AppRun& run, const std::string& name, Figures& out) {
   out.add("  %-9s page 1 in Read to Me, 30 s: %.3f ms a frame, longest %.1f ms", name.c_str(), f.mean(), f.max());
 }
 
+// These turns run far faster than real time: the decoding threads are let finish before memory is read.
+void drain(AppRun& run) {
+  run.rt->display().finishDecoding();
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  for (int i = 0; i < 10; ++i) run.frame();
+}
+
 void memory(AppRun& run, Figures& out) {
   run.drawHeadless = false;
   int page = 1;
   turns(run, 20, 50, &page);
+  drain(run);
   const double before = statusMb("VmRSS:");
   turns(run, 500, 50, &page);
+  drain(run);
   const double after = statusMb("VmRSS:");
   out.add("  headless  500 page turns: resident %.1f MB before, %.1f MB after: %+.1f MB (goal < 2 MB)", before, after,
           after - before);

@@ -50,8 +50,10 @@ struct SoundData {
 namespace {
 
 constexpr int kOutChannels = 2;
-// Decoded samples kept after their last sound goes, the most recently used first (about 2.5 minutes).
+// Decoded samples kept after their last sound goes, the most recently used first (about 2.5 minutes); with
+// decoding behind, a little (about 45 seconds) is enough.
 constexpr size_t kSoundBudget = size_t{24} << 20;
+constexpr size_t kBehindSoundBudget = size_t{8} << 20;
 
 // The mixer is one per process: the first Audio opens it, any other made while it is open runs silent.
 std::mutex gDeviceMutex;
@@ -210,7 +212,7 @@ struct Audio::Impl {
     int64_t mtime = 0, size = 0;
   };
   std::unordered_map<std::string, Decoded> decoded;  // by full path
-  KeepList<const Samples> kept{kSoundBudget};
+  KeepList<const Samples> kept{rt.config().decodeBehind ? kBehindSoundBudget : kSoundBudget};
 
   // Decode-behind (the window): files decoded by a thread of their own, one after another. A channel told to
   // play a sound still being decoded starts it when it is ready, at the point the clock has reached.
