@@ -67,7 +67,7 @@ TEST_F(FrameTest, BelowVisibilityDrawsNothingButStillTakesTouches) {
     EXPECT_EQ(out->stats().rectFills, c.drawn ? 2 : 1);
     EXPECT_EQ(at(300, 300).r > 128, c.drawn) << at(300, 300);
     Event e;
-    e.phase = "began";
+    e.phase = Phase::began;
     e.x = 300;
     e.y = 300;
     display().dispatchTouch(e);
