@@ -52,8 +52,8 @@ std::string help() {
          "  shot FILE.png                a picture of the screen\n"
          "  expect scene NAME | expect file NAME VALUE\n"
          "  print scene\n"
-         "Names for `tap NAME`: the scene's objects' names; `print scene` and the tests' screenshots help find\n"
-         "them (buttons are named after their pictures, e.g. dashboardReadToMe, alert.button1).\n";
+         "`tap NAME` takes a display object's name: buttons are named after their pictures (dashboardReadToMe,\n"
+         "games_btn), alert buttons alert.button1, alert.button2; the tests under tests/ show each scene's names.\n";
 }
 
 std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args, const std::string& defaultAssets,
