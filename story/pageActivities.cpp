@@ -17,13 +17,6 @@ namespace dawnling {
 namespace {
 constexpr double kTapAreaAlpha = 0.01;
 constexpr double kBallRadius = 40;
-constexpr size_t kPruneAt = 64;
-
-template <class T>
-void prune(std::vector<std::shared_ptr<T>>& list) {
-  if (list.size() < kPruneAt) return;
-  list.erase(std::remove_if(list.begin(), list.end(), [](const auto& t) { return !t || !t->live(); }), list.end());
-}
 }  // namespace
 
 // --- Scenery ---
@@ -220,14 +213,12 @@ void StoryPage::pageTimerFields(std::initializer_list<platform::TimerPtr*> field
 }
 
 platform::TimerPtr StoryPage::keep(platform::TimerPtr t) {
-  prune(ownTimers_);
-  if (t) ownTimers_.push_back(t);
+  if (t) ownTasks_->add(t);
   return t;
 }
 
 platform::TweenPtr StoryPage::keep(platform::TweenPtr t) {
-  prune(ownTweens_);
-  if (t) ownTweens_.push_back(t);
+  if (t) ownTasks_->add(t);
   return t;
 }
 
@@ -279,8 +270,7 @@ platform::TweenPtr StoryPage::heldTween(const platform::ObjectPtr& obj, platform
     };
   }
   auto t = app.runtime.tweens().to(obj, std::move(params));
-  prune(heldTweens_);
-  if (t) heldTweens_.push_back(t);
+  if (t) heldTweens_->add(t);
   return t;
 }
 

@@ -47,7 +47,11 @@ PageRecord PageRecord::laterPage(int pageNo) {
   return r;
 }
 
-StoryPage::StoryPage(App& app, PageRecord record) : SceneModule(app), record_(std::move(record)) {
+StoryPage::StoryPage(App& app, PageRecord record)
+    : SceneModule(app),
+      record_(std::move(record)),
+      ownTasks_(std::make_unique<platform::TaskGroup>(app.runtime)),
+      heldTweens_(std::make_unique<platform::TaskGroup>(app.runtime)) {
   // The page's ball and walls need the world running; start-up leaves it paused.
   app.physics->start();
 }
@@ -83,7 +87,7 @@ GroupPtr StoryPage::create(const SceneParams&) {
   highlighted_ = 0;
   wordTimer.reset();
   trans.reset();
-  heldTweens_.clear();
+  heldTweens_ = std::make_unique<platform::TaskGroup>(app.runtime);
   swipeStartX_ = kNoSwipe;
   swipeTouch_ = -1;
   ballVolume = 1;
@@ -492,8 +496,7 @@ void StoryPage::pauseRelease() {
   } else {
     removelisteners();
   }
-  for (auto& t : heldTweens_)
-    if (t && t->live()) app.runtime.tweens().pause(t);
+  heldTweens_->pauseAll();
   app.pauseAllPackage->pauseAll();
 }
 
@@ -531,8 +534,7 @@ void StoryPage::playRelease() {
 void StoryPage::releaseHeld() {
   isPaused = false;
   app.pauseAllPackage->resumeAll();
-  for (auto& t : heldTweens_)
-    if (t && t->live() && t->paused) app.runtime.tweens().resume(t);
+  heldTweens_->resumeAll();
 }
 
 void StoryPage::replayRelease() {
@@ -603,18 +605,15 @@ void StoryPage::cancelAllTimers() {
     cancel(animblockTimer_);
     app.animblock = false;
   }
-  for (auto& t : ownTimers_) cancel(t);
-  ownTimers_.clear();
+  ownTasks_->cancelAll();
 }
 
 void StoryPage::cancelAllTweens() {
   if (app.tm) app.tm->cancelAll();
   app.pauseAllPackage->cancelAll();
   cancel(trans);
-  for (auto& t : heldTweens_) cancel(t);
-  heldTweens_.clear();
-  for (auto& t : ownTweens_) cancel(t);
-  ownTweens_.clear();
+  heldTweens_->cancelAll();
+  ownTasks_->cancelAll();
 }
 
 void StoryPage::disposeallsounds() {
@@ -640,13 +639,10 @@ void StoryPage::cancelOwn() {
     cancel(animblockTimer_);
     app.animblock = false;
   }
-  for (auto& t : ownTimers_) cancel(t);
-  ownTimers_.clear();
+  ownTasks_->cancelAll();
   cancel(trans);
-  for (auto& t : heldTweens_) cancel(t);
-  heldTweens_.clear();
-  for (auto& t : ownTweens_) cancel(t);
-  ownTweens_.clear();
+  heldTweens_->cancelAll();
+  ownTasks_->cancelAll();
 }
 
 }  // namespace dawnling

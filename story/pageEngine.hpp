@@ -244,9 +244,9 @@ class StoryPage : public SceneModule, public StoryPageLink {
   std::vector<platform::BodyPtr> bodies_;
   platform::BodyPtr ballBody_;
   platform::ListenerId collisionListener_ = 0;
-  std::vector<platform::TimerPtr> ownTimers_;
-  std::vector<platform::TweenPtr> ownTweens_;
-  std::vector<platform::TweenPtr> heldTweens_;
+  // The page's own timers and tweens, in one group that every way out of the page cancels; the tweens that a
+  // pause holds are a group of their own, paused and resumed with the page.
+  std::unique_ptr<platform::TaskGroup> ownTasks_, heldTweens_;
   platform::TimerPtr arrowPulse_, tipsPulse_, animblockTimer_, readMyselfHelpTimer_;
   int64_t swipeTouch_ = -1;
   double swipeStartX_ = 1;  // 1: no touch begun on the background
