@@ -120,7 +120,7 @@ class Hud : public HudLink, public std::enable_shared_from_this<Hud> {
   void showHelp(Callback onOpen, Callback onClose);
   // Closes the card if it shows, without its onClose; always resumes the registry's channels.
   void closehelp() override;
-  void showHelpAutomatically(Callback onOpen, Callback onClose) {}
+  void showHelpAutomatically(Callback, Callback) {}
   void showHelpOfWord(const std::shared_ptr<platform::Text>& word, Callback cb);
   void showHelpOfWordForLongTap(const std::shared_ptr<platform::Text>& word);
   void removeHelpForWord() override;

@@ -95,11 +95,11 @@ class StoryPage : public SceneModule, public StoryPageLink {
   // The page's repeating animations, started at entry in both modes (and again after Retry).
   virtual void startAmbient() {}
   // Runs when word k is highlighted, after word k - 1 went back to white and before word k lights.
-  virtual void wordHook(int k) {}
+  virtual void wordHook(int) {}
   // The page's own step at the end of the narration.
   virtual void narrationEndAction() {}
   // Right before the end-of-narration buttons appear (autoSwipeOff: they stay and the activities wake).
-  virtual void beforeEndButtons(bool autoSwipeOff) {}
+  virtual void beforeEndButtons(bool) {}
   virtual std::vector<platform::ObjectPtr> tipTargets() = 0;
   // The page's own timers and listeners that the engine's lists do not hold (cancelled on every way out).
   virtual void pageCleanUp() {}

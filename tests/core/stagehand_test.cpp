@@ -72,7 +72,7 @@ TEST_F(StagehandTest, StartsWithMainAndSixLayersInOrder) {
 
 TEST_F(StagehandTest, ChangeShowsNewSceneAndNamesOldOneUntilTheEnd) {
   std::string currInside, loadingInside;
-  scene("a", [&](TestScene& s, platform::Group&) {
+  scene("a", [&](TestScene&, platform::Group&) {
     currInside = rig.sh().getCurrScene();
     loadingInside = rig.sh().getSceneLoading();
   });
