@@ -43,6 +43,7 @@ PageRecord PageRecord::laterPage(int pageNo) {
   r.hideControlsAtNarrationStart = true;
   r.tipsPulse = true;
   r.readMyselfHelp = ReadMyselfHelp::None;
+  r.readVerse();
   return r;
 }
 

@@ -7,6 +7,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace dawnling {
@@ -16,6 +17,7 @@ struct PageRecord {
   std::string artFolder;          // "art/shotN"
 
   // --- Verse, layout and timing ---
+  // The verse, its lines, its dashes and its timing table come from the page's verse file (readVerse).
   std::string verse;              // words separated by single blanks; "//b" marks a word drawn red in Read Myself
   std::array<int, 4> lineEnds{};  // number of the last word of lines 1 to 4 (0: the line is not used)
   double fontSize = 35;
@@ -82,8 +84,15 @@ struct PageRecord {
 
   // The record of pages 4 to 9 before the page's own values: its scene, folder and narration by number, the left
   // arrow, the controls hidden while the narrator reads, the pulsing Tips button, no first-visit help, and an
-  // end of narration that cancels nothing.
+  // end of narration that cancels nothing; its verse read from its verse file.
   static PageRecord laterPage(int pageNo);
+
+  // Fills verse, lineEnds, dashAfter and wordTimes from the page's verse file as built into the program, or
+  // from the given text of a verse file. Each fault found is printed; the page keeps what could be read (a
+  // fifth line and beyond join line 4).
+  void readVerse();
+  void readVerse(std::string_view text, const std::string& fileName);
+  std::string verseFileName() const { return "verses/shot" + std::to_string(pageNo) + ".txt"; }
 
   std::string sceneName() const { return "story3shot" + std::to_string(pageNo); }
   std::string switchKey() const { return "shot" + std::to_string(pageNo); }

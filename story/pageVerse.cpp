@@ -12,6 +12,7 @@
 #include "platform/files.hpp"
 #include "platform/runtime.hpp"
 #include "story/pageEngine.hpp"
+#include "story/verseFile.hpp"
 
 namespace dawnling {
 
@@ -30,9 +31,38 @@ std::string withoutMark(std::string word, bool& marked) {
 
 int PageRecord::wordCount() const { return static_cast<int>(StoryPage::splitVerse(verse).size()); }
 
+void PageRecord::readVerse() {
+  const auto text = builtInVerse(pageNo);
+  if (!text) {
+    platform::print(verseFileName() + ": there is no such verse file; the page has no verse");
+    readVerse("", verseFileName());
+    return;
+  }
+  readVerse(*text, verseFileName());
+}
+
+void PageRecord::readVerse(std::string_view text, const std::string& fileName) {
+  auto file = readVerseFile(text, fileName);
+  if (file.lines.size() > lineEnds.size())
+    file.problems.push_back(fileName + ": the verse has " + std::to_string(file.lines.size()) + " lines; the page shows " +
+                            std::to_string(lineEnds.size()) + ", the last holding the rest");
+  verse.clear();
+  lineEnds = {};
+  int end = 0;
+  for (size_t line = 0; line < file.lines.size(); ++line) {
+    for (const auto& w : file.lines[line]) verse += (verse.empty() ? "" : " ") + w;
+    end += static_cast<int>(file.lines[line].size());
+    lineEnds[std::min(line, lineEnds.size() - 1)] = end;
+  }
+  dashAfter = std::move(file.dashAfter);
+  wordTimes = std::move(file.times);
+  for (const auto& p : file.problems) platform::print(p);
+}
+
 std::vector<std::string> StoryPage::splitVerse(const std::string& verse) {
-  // One word more than there are blanks; each word keeps its punctuation.
+  // One word more than there are blanks; each word keeps its punctuation. An empty verse has no words.
   std::vector<std::string> words;
+  if (verse.empty()) return words;
   size_t start = 0;
   for (size_t p = verse.find(' '); p != std::string::npos; p = verse.find(' ', start)) {
     words.push_back(verse.substr(start, p - start));
@@ -174,7 +204,11 @@ void StoryPage::playaudiowithtext() {
   auto start = [this] {
     if (left_) return;
     if (app.loader) app.loader->playAudio(sound(record_.narrationFile));
-    highlightWord(1);
+    // With nothing to light (a damaged verse file) the narration still comes to its end.
+    if (wordTexts.empty() || record_.wordTimes.empty())
+      packageTimer(100, [this] { narrationEnded(); });
+    else
+      highlightWord(1);
   };
   // A pause during the lead-in holds the start as it holds the chain.
   if (record_.narrationDelay > 0)

@@ -36,18 +36,11 @@ constexpr double kBirdRadius = 97;
 PageRecord Story3shot1::pageRecord() {
   PageRecord r;
   r.pageNo = 1;
+  r.readVerse();
   r.artFolder = "art/shot1";
-  r.verse =
-      "Bye, moon! The sun peeks in and the night is done. "
-      "Pip, wake up! Birds are calling you and Mila! "
-      "Cheep cheep, chirp chirp, peep peep!";
-  r.lineEnds = {11, 20, 26, 0};
   r.fontSize = 35;
   r.firstLineY = 50;
-  r.dashAfter = {21, 23, 25};
   r.dashesByDisplayText = true;
-  r.wordTimes = {5.242, 0.314, 0.165, 0.381, 0.377, 0.176, 0.094, 0.549, 0.439, 0.301, 0.401, 0.9,  0.208,
-                 0.426, 0.27,  0.41,  0.106, 0.582, 0.144, 0.531, 1.891, 0.43,  0.8,   0.396, 0.8,  0.4};
   r.narrationFile = "audio/shot1/voice_01";
   r.narrationDelay = 650;
   r.sounds.assign(std::begin(kSounds), std::end(kSounds));

@@ -22,13 +22,10 @@ constexpr double kSwipeDistance = 150;
 PageRecord Story3shot10::pageRecord() {
   PageRecord r;
   r.pageNo = 10;
+  r.readVerse();
   r.artFolder = "art/shot10";
-  r.verse = "Toot toot, wave bye bye, off to school we go!";
-  r.lineEnds = {10, 0, 0, 0};
   r.fontSize = 35;
   r.firstLineY = 100;
-  r.dashAfter = {1, 4};
-  r.wordTimes = {1.221, 0.211, 0.247, 0.629, 0.239, 0.242, 0.722, 0.128, 0.286, 0.126};
   r.narrationFile = "audio/shot10/voice_10";
   r.narrationDelay = 0;
   r.sounds = {kBusDeparts, kCat, kMilaBye, kDogBark, kPipBye, kCloud};

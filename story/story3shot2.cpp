@@ -16,19 +16,10 @@ namespace dawnling {
 PageRecord Story3shot2::pageRecord() {
   PageRecord r;
   r.pageNo = 2;
+  r.readVerse();
   r.artFolder = "art/shot2";
-  r.verse =
-      "Mila wakes up with a grin, a hop and a jump! "
-      "But Pip stays in bed and yawns, he keeps a slow pace,//b "
-      "Jump jump, jump jump, jump jump! "
-      "Yawn yawn yawn, yawn yawn yawn.";
-  r.lineEnds = {11, 23, 29, 35};
   r.fontSize = 33;
   r.firstLineY = 50;
-  r.dashAfter = {24, 26, 28, 30, 31, 33, 34};
-  r.wordTimes = {3.685, 0.414, 0.39,  0.194, 0.264, 0.154, 0.236, 0.064, 0.573, 0.228, 0.195, 1.2,
-                 0.294, 0.341, 0.301, 0.186, 0.186, 0.139, 0.6,   0.148, 0.309, 0.07,  0.88,  1.216,
-                 0.412, 0.72,  0.398, 0.642, 0.386, 0.956, 0.831, 0.617, 1.136, 0.646, 0.587};
   r.narrationFile = "audio/shot2/voice_02";
   r.narrationDelay = 0;
   r.sounds = {kBall, kPillow, kChairBack, kChairFront, kYawn, kYeah, kBlanket};

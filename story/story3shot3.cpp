@@ -15,19 +15,10 @@ namespace dawnling {
 PageRecord Story3shot3::pageRecord() {
   PageRecord r;
   r.pageNo = 3;
+  r.readVerse();
   r.artFolder = "art/shot3";
-  r.verse =
-      "Mila runs to the bathroom, she washes and starts to brush, "
-      "while Pip hides under the covers, sound//b asleep.//b "
-      "Scrub scrub, scrub scrub, scrub scrub! "
-      "Snore snore, snore snore, snore snore.";
-  r.lineEnds = {11, 19, 25, 31};
   r.fontSize = 30;
   r.firstLineY = 50;
-  r.dashAfter = {20, 22, 24, 26, 28, 30};
-  r.wordTimes = {3.233, 0.355, 0.378, 0.137, 0.159, 0.704, 0.187, 0.526, 0.128, 0.31,  0.276,
-                 0.68,  0.398, 0.33,  0.319, 0.377, 0.14,  1.14,  0.499, 1.123, 0.503, 0.944,
-                 0.46,  1.012, 0.392, 0.997, 1.293, 1.376, 1.284, 1.283, 1.243};
   r.narrationFile = "audio/shot3/voice_03";
   r.narrationDelay = 0;
   r.sounds = {kBall, kBlanket, kBrush, kTapOn, kTapOff, kSnore, kSaveWaterPop, kSleepySmile};

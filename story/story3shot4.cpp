@@ -18,18 +18,8 @@ bool ended(const platform::Event& e) { return e.phase == "ended"; }
 
 PageRecord Story3shot4::pageRecord() {
   PageRecord r = PageRecord::laterPage(4);
-  r.verse =
-      "Mila splashes cold water on her sleepy face, "
-      "while the dog trots in to lick Pip awake. "
-      "Splash splash, splash splash, splash splash! "
-      "Slurp slurp slurp, slurp slurp slurp!";
-  r.lineEnds = {8, 17, 23, 29};
   r.firstLineY = 50;
   r.fontSize = 35;
-  r.dashAfter = {18, 20, 22, 24, 25, 27, 28};
-  r.wordTimes = {3.506, 0.365, 0.443, 0.131, 0.484, 0.162, 0.523, 0.151, 0.796, 0.207,
-                 0.275, 0.416, 0.353, 0.337, 0.178, 0.367, 0.202, 1.03,  0.428, 0.953,
-                 0.394, 0.842, 0.346, 1.1,   0.363, 0.498, 0.85,  0.52,  0.51};
   r.sounds = {kBubble, kTapOn, kTapOff, kSplash, kDogLick, kSleepySmile, kSaveWaterPop};
   r.hasExtraLayer = true;
   r.introX = -1200;

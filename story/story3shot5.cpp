@@ -10,18 +10,8 @@ namespace dawnling {
 
 PageRecord Story3shot5::pageRecord() {
   PageRecord r = PageRecord::laterPage(5);
-  r.verse =
-      "Mila brushes her hair, she brushes every single curl, "
-      "Pip plays a game with the cat. "
-      "Swish swish, swish swish, swish swish! "
-      "Meow meow, meow meow, meow meow!";
-  r.lineEnds = {9, 16, 22, 28};
   r.firstLineY = 50;
   r.fontSize = 35;
-  r.dashAfter = {17, 19, 21, 23, 25, 27};
-  r.wordTimes = {3.5,   0.357, 0.392, 0.173, 0.327, 0.328, 0.358, 0.364, 0.238, 0.644,
-                 0.348, 0.36,  0.33,  0.161, 0.321, 0.281, 1.02,  0.408, 0.75,  0.434,
-                 0.855, 0.323, 0.898, 1.386, 1.231, 1.343, 1.132, 1.345};
   r.sounds = {kWindowUp, kWindowDown, kToyCar, kCat, kDrawClose, kDrawOpen, kBrushing, kBall, kSleepySmile};
   r.hasExtraLayer = true;
   r.introX = -40;

@@ -19,18 +19,8 @@ platform::SequenceData once(const char* name, int start, int count, double ms) {
 
 PageRecord Story3shot6::pageRecord() {
   PageRecord r = PageRecord::laterPage(6);
-  r.verse =
-      "Mila opens her wardrobe and picks a yellow dress. "
-      "Pip rushes from door to door, looking everywhere. "
-      "Swish swish, twirl twirl, swish swish! "
-      "Bang bang, creak creak, bang bang!";
-  r.lineEnds = {9, 17, 23, 29};
   r.fontSize = 35;
   r.firstLineY = 50;
-  r.dashAfter = {18, 20, 22, 24, 26, 28};
-  r.wordTimes = {3.387, 0.394, 0.252, 0.183, 0.132, 0.524, 0.329, 0.424, 0.153, 0.74,
-                 0.366, 0.372, 0.383, 0.336, 0.181, 0.25,  0.237, 0.75,  0.449, 0.58,
-                 0.42,  0.628, 0.346, 0.7,   0.399, 0.63,  0.416, 0.584, 0.392};
   r.sounds = {kWindowUp, kWindowDown, kDogBark,     kStool,       kDrawClose,   kDrawOpen,
               kDressChange, kBall,   kCurtainOpen, kCurtainClose, kBigDrawOpen, kBigDrawClose};
   r.hasExtraLayer = true;

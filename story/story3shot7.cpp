@@ -16,17 +16,8 @@ platform::SequenceData once(const char* name, int start, int count, double ms, i
 
 PageRecord Story3shot7::pageRecord() {
   PageRecord r = PageRecord::laterPage(7);
-  r.verse =
-      "Mila makes her bed, smoothing every fold. "
-      "Pip tugs the sheet, thud, thud! "
-      "Smooth smooth, smooth smooth, smooth smooth! "
-      "Thud thud, thud thud, thud thud!";
-  r.lineEnds = {7, 13, 19, 25};
   r.fontSize = 35;
   r.firstLineY = 50;
-  r.dashAfter = {14, 16, 18, 20, 22, 24};
-  r.wordTimes = {3.591, 0.391, 0.343, 0.22,  0.218, 0.569, 0.251, 0.846, 0.36,  0.299, 0.573, 0.168, 0.263,
-                 1.004, 0.568, 0.26,  0.514, 0.263, 0.494, 0.817, 0.417, 0.386, 0.469, 0.335, 0.406};
   r.sounds = {kTeddyBear, kMilaThudding, kMilaUnthud, kPipThudding, kBall, kWindowUp, kWindowDown};
   r.introX = -1250;
   r.introY = -700;

@@ -20,18 +20,8 @@ constexpr double kBallX = 210, kBallY = 600;
 
 PageRecord Story3shot8::pageRecord() {
   PageRecord r = PageRecord::laterPage(8);
-  r.verse =
-      "At breakfast Mila munches milky cornflakes and sweet fruits. "
-      "But hungry//b Pip gulps it down, then seeks his boot. "
-      "Crunch crunch, crunch crunch, crunch crunch! "
-      "Gulp gulp, slurp slurp, gulp gulp!";
-  r.lineEnds = {9, 19, 25, 31};
   r.firstLineY = 50;
   r.fontSize = 33;
-  r.dashAfter = {20, 22, 24, 26, 28, 30};
-  r.wordTimes = {3.323, 0.389, 0.279, 0.278, 0.883, 0.697, 0.18,  0.34,  0.168, 0.842, 0.343,
-                 0.327, 0.172, 0.584, 0.13,  0.306, 0.083, 0.307, 0.17,  0.714, 0.47,  0.715,
-                 0.477, 0.619, 0.661, 0.982, 0.7,   0.651, 0.736, 0.724, 0.615};
   r.sounds = {kBall, kCrunch, kFruits, kGulp, kMilkPour, kShoeColor, kPipLeg, kStool, kWindowUp, kWindowDown};
   r.introX = -900;
   r.introY = -380;

@@ -19,15 +19,8 @@ constexpr Drift kDrifts[4] = {{-70, 16000}, {-70, 10000}, {1000, 5000}, {1400, 5
 
 PageRecord Story3shot9::pageRecord() {
   PageRecord r = PageRecord::laterPage(9);
-  r.verse =
-      "Pip runs off to the school bus that rocks and honks. "
-      "But Mila is still there, petting doggy and kissing kitty, "
-      "saying \u201C Bye bye, pets! \u201D.";
-  r.lineEnds = {11, 21, 27, 0};
   r.firstLineY = 70;
   r.fontSize = 35;
-  r.wordTimes = {3.358, 0.267, 0.199, 0.261, 0.116, 0.363, 0.067, 0.418, 0.679, 0.191, 0.134, 0.9,   0.136, 0.102,
-                 0.547, 0.385, 0.197, 0.335, 0.224, 0.386, 0.128, 0.792, 0.1,   0.285, 1.066, 0.71,  0.6};
   r.sounds = {kBusHorn, kCat, kCloud, kDogBark, kPipWait, kPipWhereIsMila, kMilaBye};
   r.introX = -50;
   r.introY = -150;

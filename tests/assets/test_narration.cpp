@@ -129,6 +129,8 @@ TEST(Narration, BadVersesAreRefused) {
         "narration audio/x.ogg\ntimes 1 1\ntext\nsay hello:\n",            // a word that is no file name
         "narration audio/x.ogg\ntimes 1 -1\ntext\none two\n",              // negative delay
         "narration audio/x.ogg\nspeed 3\ntimes 1\ntext\none\n",            // unknown line
+        "narration audio/x.ogg\ntimes 1 1\ndashes 3\ntext\none two\n",      // a dash after no word
+        "narration audio/x.ogg\ntimes 1 1\ndashes 1,\ntext\none two\n",     // a dash after no number
     };
     for (auto* b : bad) EXPECT_THROW(assetgen::parseVerse(b, "bad.txt"), assetgen::DescError) << b;
     auto ok = assetgen::parseVerse("narration audio/x.ogg\ntimes 0.5 0.25 9\nsay Mila=Meela\ntext\nHi Mila!\n", "ok");

@@ -339,6 +339,7 @@ TEST(PageEngine, TheVerseSplitsAtItsBlanksKeepingPunctuationAndMarks) {
       {"Bye, moon!", {"Bye,", "moon!"}},
       {"a sleepy//b head", {"a", "sleepy//b", "head"}},
       {"ends with a blank ", {"ends", "with", "a", "blank", ""}},
+      {"", {}},
   };
   for (const auto& c : cases) EXPECT_EQ(StoryPage::splitVerse(c.verse), c.words) << c.verse;
   EXPECT_EQ(Story3shot1::pageRecord().wordCount(), 26);

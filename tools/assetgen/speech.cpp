@@ -345,6 +345,13 @@ Verse parseVerse(const std::string& text, const std::string& fileName) {
                 if (*end || d < 0) throw DescError(where + ": bad time '" + ws[i] + "'");
                 v.times.push_back(d);
             }
+        } else if (key == "dashes") {
+            for (size_t i = 1; i < ws.size(); ++i) {
+                char* end = nullptr;
+                long k = std::strtol(ws[i].c_str(), &end, 10);
+                if (*end || k < 1) throw DescError(where + ": bad word number '" + ws[i] + "'");
+                v.dashes.push_back(static_cast<int>(k));
+            }
         } else if (key == "say" && ws.size() >= 2) {
             auto eq = t.find('=');
             if (eq == std::string::npos) throw DescError(where + ": write say WORD=how it is spoken");
@@ -360,6 +367,10 @@ Verse parseVerse(const std::string& text, const std::string& fileName) {
     if (v.times.size() < words.size())
         throw DescError(fileName + ": the timing table has " + std::to_string(v.times.size()) + " entries for " +
                         std::to_string(words.size()) + " words");
+    for (int k : v.dashes)
+        if (k > static_cast<int>(words.size()))
+            throw DescError(fileName + ": a dash after word " + std::to_string(k) + " of " +
+                            std::to_string(words.size()));
     for (auto& w : words) {
         std::string c = cleanWord(w);
         if (isMark(w)) continue;

@@ -49,6 +49,7 @@ struct Verse {
     Voice voice;
     std::vector<std::vector<std::string>> lines;  // shown words per line
     std::vector<double> times;              // the page's timing table, seconds
+    std::vector<int> dashes;                // the words (1-based) the page follows with a dash
     std::map<std::string, std::string> say;  // cleaned word -> text to speak instead
     double leadOut = 1.0;                   // seconds of tail after the last word
 
