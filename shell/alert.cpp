@@ -404,7 +404,7 @@ void Alert::exitAction(const std::string& name) {
     sh.changeScene("magiccolors", "fade");
   } else if (name == "readToMe" || name == "readMyself") {
     state::readMode.save(files, name == "readToMe" ? 1 : 2);
-    sh.changeScene("story" + state::appInfoScreen.text(files) + "shot1", "fade");
+    sh.changeScene("story" + std::to_string(app_.appInfoScreen) + "shot1", "fade");
   } else if (name == "lv") {
     App* app = &app_;
     if (app_.parentGateController)

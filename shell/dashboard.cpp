@@ -157,7 +157,9 @@ bool Dashboard::featureTap(const std::string& myName) {
     if (app.audio) app.audio->stopAll();
     app.mainSoundPlayed = false;
   };
-  auto storyPage = [&files] { return "story" + state::appInfoScreen.text(files) + "shot1"; };
+  // The story number in hand, not the file read back: a documents folder that cannot be written must not
+  // turn the story's first page into "story0shot1" or "storyemptyshot1".
+  auto storyPage = [this] { return "story" + std::to_string(app.appInfoScreen) + "shot1"; };
   std::string scene;
   if (myName == "recording_btn") {
     stopAll();

@@ -101,7 +101,7 @@ void Hud::InitSwitchBtn(const std::string& shotName, Callback cleanCb) {
     state::readmyselfHelp.save(files, 0);
     if (cleanCb) cleanCb();
     if (hud->app_.services) hud->app_.services->analytics.logEvent(eventName, {{"Setting_button_click", choice}});
-    const std::string target = "story" + state::appInfoScreen.text(files) + shotName;
+    const std::string target = "story" + std::to_string(hud->app_.appInfoScreen) + shotName;
     if (hud->app_.stagehand) hud->app_.stagehand->changeScene(target, "fade");
   };
   _readmyselfBtn = makeOption("hudReadmyselfBtn", "art/UI/Read_Myself.png", "art/UI/Read_Myself_hover.png", slotCount, waitX,

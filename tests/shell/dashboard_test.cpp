@@ -3,6 +3,8 @@
 // that open only behind the parental gate.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "core/database.hpp"
 #include "core/parentGateController.hpp"
 #include "platform/audio.hpp"
@@ -124,6 +126,22 @@ INSTANTIATE_TEST_SUITE_P(
                       FeatureCase{"dashboardReadToMe", "story3shot1", "Story", "Read to Me", "1", true},
                       FeatureCase{"avatar_btn", "avatarVideo", "Media", "Avatar", "", true}),
     [](const auto& info) { return std::string(info.param.button); });
+
+// A documents folder that cannot take the story number ("appInfoScreen.txt" is a folder, as a full or read-only
+// disk would refuse it too): both story buttons still open the first page of the story.
+TEST(HomeMenu, TheStoryButtonsOpenTheStoryWhenTheStoryNumberCannotBeSaved) {
+  for (const char* button : {"dashboardReadToMe", "dashboardReadMySelf"}) {
+    ShellRig r;
+    const std::filesystem::path blocked = std::filesystem::path(r.drv->documentsDir()) / "appInfoScreen.txt";
+    std::filesystem::remove_all(blocked);
+    std::filesystem::create_directories(blocked / "in-the-way");
+    r.tap(r.named(button));
+    r.wait(1000);
+    EXPECT_EQ(r.drv->scene(), "story3shot1") << button;
+    EXPECT_FALSE(r.app().native->alertShown()) << button << ": " << r.app().native->topAlertMessage();
+    EXPECT_TRUE(r.drv->printed("appInfoScreen.txt")) << button << ": the failed write is reported";
+  }
+}
 
 TEST(HomeMenu, TwoQuickFeatureTapsGiveOneChange) {
   ShellRig r;

@@ -107,7 +107,7 @@ void AppDriver::build() {
 
   platform::RuntimeConfig rc;
   rc.virtualClock = true;
-  rc.resourceDir = assetsDir();
+  rc.resourceDir = options_.assetsDir.empty() ? assetsDir() : options_.assetsDir;
   rc.documentsDir = documents_;
   rc.tempDir = temp_ + "/tmp";
   rc.seed = options_.seed;

@@ -60,6 +60,7 @@ struct AppDriverOptions {
   std::function<void(App&)> setup;
   bool start = true;            // run the start-up at once
   std::string documentsDir;     // empty: a fresh temporary folder, removed afterwards
+  std::string assetsDir;        // empty: the generated resource folder
   bool stand_in_dashboard = true;  // register a test scene as "dashboard" unless the app has one
   bool echo = false;            // also print console lines (or set DAWNLING_TEST_ECHO)
 };
