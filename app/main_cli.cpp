@@ -14,6 +14,7 @@
 #include "core/app.hpp"
 #include "core/stagehand.hpp"
 #include "platform/host.hpp"
+#include "platform/media.hpp"
 #include "platform/native.hpp"
 #include "platform/runtime.hpp"
 #include "platform/script.hpp"
@@ -119,12 +120,14 @@ int runDawnling(const CommandLine& cl, const std::function<void(App&)>& install)
       App app(runtime);
       host.onTextInput = [&app](const std::string& s) { app.native->onTextInput(s); };
       host.onKeyName = [&app](const std::string& k) { app.native->onKey(k); };
+      app.media->renderer = host.renderer();
       installModules(app);
       if (install) install(app);
       app.start();
       if (!cl.script.empty()) {
         platform::ScriptRunner script(runtime, &host);
         script.sceneName = [&app] { return app.currentScene(); };
+        script.media = app.media.get();
         script.changeScene = [&app](const std::string& name) {
           if (app.stagehand) app.stagehand->changeScene(name, "fade");
         };

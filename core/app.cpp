@@ -31,6 +31,9 @@ App::App(platform::Runtime& rt) : runtime(rt) {
   net = std::make_unique<platform::Net>(runtime);
   physics = std::make_shared<platform::Physics>(runtime);
   media = std::make_shared<platform::Media>(runtime, *native);
+  // A run on the virtual clock (headless, tests) keeps its photo library beside its documents, never in the
+  // user's own pictures.
+  if (runtime.config().virtualClock) media->libraryDir = files().dir(platform::Dir::Documents) + "/Pictures";
   services = std::make_shared<platform::Services>(runtime, *native);
   pauseAllPackage = std::make_unique<platform::TaskGroup>(runtime);
   settings = Settings::load(files().path("settings.ini", platform::Dir::Resource));

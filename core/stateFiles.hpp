@@ -97,7 +97,7 @@ inline constexpr File outlines{"outlines.txt", K::Text, "empty"};  // the older 
 inline constexpr File mchelp{"mchelp.txt", K::Flag, "0"};
 inline constexpr File mchelpshake{"mchelpshake.txt", K::Flag, "0"};
 inline constexpr File mghelp{"mghelp.txt", K::Flag, "0"};
-inline constexpr File mygallery1{"mygallery1.txt", K::WholeNumber, "1"};  // the gallery template chosen last
+inline constexpr File mygallery1{"mygallery1.txt", K::Text, "1"};  // the template path or artwork file chosen last
 inline constexpr File mgUnsavedImgNo3{"mgUnsavedImgNo3.txt", K::WholeNumber, "0"};  // the artwork slot written last
 inline constexpr File rechelp{"rechelp.txt", K::Flag, "0"};
 

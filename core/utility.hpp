@@ -144,8 +144,8 @@ class Utility {
   // A story page's way back: closes the page-shortcut strip, else the dictionary pop-up, else runs the page's
   // clean1() and clean() (none when `page` is null), in Read Myself closes the help card, and leaves for home.
   void leavePage(SceneModule* page);
-  // The art editor's way back: counts the gallery page once, changes to "mygallery" 50 ms later and runs the
-  // editor's clean1() 100 ms later.
+  // The art editor's way back: counts the gallery page once and, 50 ms later, runs the editor's clean1() (which
+  // saves the artwork) and changes to "mygallery".
   void leaveArtEditor(std::optional<int> pageSelectedMG);
   // Records the name in state::cancelTxt ("story3shot1" is written first when the file is missing).
   bool setIapCancelTxt(const std::string& name);

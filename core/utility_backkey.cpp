@@ -74,9 +74,11 @@ void Utility::leaveArtEditor(std::optional<int> pageSelectedMG) {
       app_.database->updateMyGalleryPageColored(*pageSelectedMG);
     }
   }
-  later(50, [this] { app_.stagehand->changeScene("mygallery", "fade"); });
-  later(100, [this] {
-    if (auto* m = app_.stagehand->module("mygalleryview")) m->clean1();
+  // The editor saves the artwork and tidies up before the picker is built: the picker then lists the new
+  // artwork, and the editor's tidy-up cannot cancel the picker's fresh timers or unload its sounds.
+  later(50, [this] {
+    if (auto* m = app_.stagehand->module("mygalleryview"); m) m->clean1();
+    app_.stagehand->changeScene("mygallery", "fade");
   });
 }
 

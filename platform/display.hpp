@@ -463,6 +463,7 @@ class Display {
     std::weak_ptr<const PixelData> pixels;  // shared while pictures use it; decoded again after that
     int64_t mtime = 0;
     int64_t size = 0;
+    uint64_t inode = 0;  // a file replaced through a rename is a new file even within one clock tick
     bool failed = false;  // this version of the file was refused or could not be decoded
   };
   std::unordered_map<std::string, CachedPixels> pixelCache_;

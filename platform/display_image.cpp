@@ -102,14 +102,16 @@ PixelsPtr Display::loadPixels(const std::string& fullPath) {
   }
   const int64_t mtime = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
   auto it = pixelCache_.find(fullPath);
-  if (it != pixelCache_.end() && it->second.mtime == mtime && it->second.size == st.st_size) {
+  const uint64_t inode = static_cast<uint64_t>(st.st_ino);
+  if (it != pixelCache_.end() && it->second.mtime == mtime && it->second.size == st.st_size &&
+      it->second.inode == inode) {
     if (it->second.failed) return nullptr;  // reported when it failed; not tried again until it changes
     if (auto p = it->second.pixels.lock()) return p;
   }
   auto fail = [&](const std::string& why) -> PixelsPtr {
     print("Display: cannot load picture " + fullPath + ": " + why);
     noteMissing(fullPath);
-    pixelCache_[fullPath] = CachedPixels{{}, mtime, static_cast<int64_t>(st.st_size), true};
+    pixelCache_[fullPath] = CachedPixels{{}, mtime, static_cast<int64_t>(st.st_size), inode, true};
     return nullptr;
   };
 
@@ -146,7 +148,7 @@ PixelsPtr Display::loadPixels(const std::string& fullPath) {
   SDL_UnlockSurface(s);
   SDL_FreeSurface(s);
   PixelsPtr shared = px;
-  pixelCache_[fullPath] = CachedPixels{shared, mtime, static_cast<int64_t>(st.st_size)};
+  pixelCache_[fullPath] = CachedPixels{shared, mtime, static_cast<int64_t>(st.st_size), inode};
   return shared;
 }
 

@@ -506,14 +506,42 @@ std::string Media::saveSurface(SDL_Surface* surface) {
 }
 
 std::string Media::saveObject(Renderer& renderer, const DisplayObject& obj) {
-  SDL_Surface* s = renderer.renderObjectToSurface(obj, true);
+  return saveRendered(renderer.renderObjectToSurface(obj, true));
+}
+
+std::string Media::saveRendered(SDL_Surface* s) {
   if (!s) {
-    print("media: the object to save draws nothing");
+    print("media: the object to save draws nothing on the screen");
     return "";
   }
   std::string out = saveSurface(s);
   SDL_FreeSurface(s);
   return out;
+}
+
+bool Media::captureObjectTo(const DisplayObject& obj, const std::string& fullPath) {
+  if (!renderer) {
+    print("media: no renderer to make a picture of the screen with; nothing written to " + fullPath);
+    return false;
+  }
+  std::error_code ec;
+  fs::create_directories(fs::path(fullPath).parent_path(), ec);
+  SDL_Surface* s = renderer->renderObjectToSurface(obj, true, true);
+  if (!s) {
+    print("media: the object to picture draws nothing on the screen; nothing written to " + fullPath);
+    return false;
+  }
+  const bool ok = platform::saveSurface(s, fullPath);
+  SDL_FreeSurface(s);
+  return ok;
+}
+
+std::string Media::captureObjectToLibrary(const DisplayObject& obj) {
+  if (!renderer) {
+    print("media: no renderer to make a picture of the screen with; nothing saved");
+    return "";
+  }
+  return saveRendered(renderer->renderObjectToSurface(obj, true, true));
 }
 
 }  // namespace platform

@@ -56,6 +56,14 @@ class Media {
   std::string saveSurface(SDL_Surface* surface);            // written as PNG
   std::string saveObject(Renderer& renderer, const DisplayObject& obj);  // the object as drawn, as PNG
 
+  // The renderer of the display host, set by whoever owns the host; the captures below need it.
+  Renderer* renderer = nullptr;
+  // A picture of an object and its children as they show on the screen: cut to the content area, on the
+  // renderer's background. Into a file (".jpg" or ".png", replacing it) or into the library (PNG); false or
+  // "" (with a console line) when nothing could be drawn or written.
+  bool captureObjectTo(const DisplayObject& obj, const std::string& fullPath);
+  std::string captureObjectToLibrary(const DisplayObject& obj);
+
   // The picker, driven by tests and scripts as touches would drive it.
   bool pickerShown() const;
   std::vector<std::string> pickerItems() const;  // file names of the page shown
@@ -85,6 +93,8 @@ class Media {
   void showPickerPage(int page);
   void closePicker(std::shared_ptr<Image> result);
   std::string uniqueLibraryPath(const std::string& ext) const;
+  // Saves a drawn surface into the library and frees it; "" (with a line) for none.
+  std::string saveRendered(SDL_Surface* s);
 };
 
 }  // namespace platform

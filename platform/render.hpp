@@ -65,12 +65,14 @@ class Renderer {
   // Draws the stage (and the overlay, unless told otherwise) at content size and writes it (".png", ".jpg").
   bool captureScreen(const std::string& fullPath, bool withOverlay = true);
   // Draws one object (and its children) alone, cropped to its content bounds, at one pixel per point.
-  // PNG keeps transparency around the object; JPEG is flattened onto the background colour.
-  bool captureObject(const DisplayObject& obj, const std::string& fullPath);
+  // PNG keeps transparency around the object; JPEG is flattened onto the background colour. With
+  // clipToContent the picture is also cut to the content area, as the object shows on the screen.
+  bool captureObject(const DisplayObject& obj, const std::string& fullPath, bool clipToContent = false);
   // The stage as an XRGB8888 surface of content size (caller frees it with SDL_FreeSurface); null on failure.
   SDL_Surface* renderToSurface(bool withOverlay = true);
-  // One object cropped to its content bounds as an ARGB8888 surface (straight alpha); null when it is empty.
-  SDL_Surface* renderObjectToSurface(const DisplayObject& obj, bool opaque = false);
+  // One object cropped to its content bounds (and to the content area with clipToContent) as an ARGB8888
+  // surface (straight alpha); null when nothing of it is left to draw.
+  SDL_Surface* renderObjectToSurface(const DisplayObject& obj, bool opaque = false, bool clipToContent = false);
 
   void clearCaches();
   size_t textureCount() const;

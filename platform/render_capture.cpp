@@ -102,10 +102,16 @@ SDL_Surface* Renderer::renderToSurface(bool withOverlay) {
   return s;
 }
 
-SDL_Surface* Renderer::renderObjectToSurface(const DisplayObject& obj, bool opaque) {
+SDL_Surface* Renderer::renderObjectToSurface(const DisplayObject& obj, bool opaque, bool clipToContent) {
   if (!r_) return nullptr;
   Impl& m = *impl_;
-  const Bounds b = obj.contentBounds();
+  Bounds b = obj.contentBounds();
+  if (clipToContent) {
+    b.xMin = std::max(b.xMin, 0.0);
+    b.yMin = std::max(b.yMin, 0.0);
+    b.xMax = std::min(b.xMax, double(display_.contentWidth()));
+    b.yMax = std::min(b.yMax, double(display_.contentHeight()));
+  }
   const double bw = b.width(), bh = b.height();
   if (!(bw > 0 && bh > 0)) {
     print("Cannot capture an object with empty bounds");
@@ -152,8 +158,8 @@ bool Renderer::captureScreen(const std::string& fullPath, bool withOverlay) {
   return saveAndFree(renderToSurface(withOverlay), fullPath);
 }
 
-bool Renderer::captureObject(const DisplayObject& obj, const std::string& fullPath) {
-  return saveAndFree(renderObjectToSurface(obj, isJpeg(fullPath)), fullPath);
+bool Renderer::captureObject(const DisplayObject& obj, const std::string& fullPath, bool clipToContent) {
+  return saveAndFree(renderObjectToSurface(obj, isJpeg(fullPath), clipToContent), fullPath);
 }
 
 bool saveSurface(SDL_Surface* s, const std::string& fullPath, int jpegQuality) {

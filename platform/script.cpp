@@ -14,6 +14,7 @@
 #include "platform/display.hpp"
 #include "platform/files.hpp"
 #include "platform/host.hpp"
+#include "platform/media.hpp"
 #include "platform/runtime.hpp"
 
 namespace platform {
@@ -327,6 +328,12 @@ std::unique_ptr<ScriptRunner::Command> ScriptRunner::parse(const std::string& li
     }
     return badLine("expect scene NAME or expect file NAME VALUE");
   }
+  if (verb == "camera" || verb == "photo") {
+    const std::string what = restAfter(line, 1);
+    if (what.empty()) return badLine(verb == "camera" ? "camera none|cancel|FILE" : "photo cancel|FILE");
+    if (verb == "camera") return std::make_unique<InstantCmd>([what](ScriptRunner& s) { s.camera(what); });
+    return std::make_unique<InstantCmd>([what](ScriptRunner& s) { s.photo(what); });
+  }
   if (verb == "scene") {
     if (w.size() != 2) return badLine("scene NAME");
     const std::string name = w[1];
@@ -512,6 +519,56 @@ bool ScriptRunner::expectFile(const std::string& name, const std::string& value)
 
 void ScriptRunner::printScene() {
   print("Script: scene " + (sceneName ? sceneName() : std::string("none")));
+}
+
+namespace {
+
+// A picture named by a script: relative names are taken from the working folder.
+std::string scriptPicture(const std::string& what) {
+  std::error_code ec;
+  const fs::path full = fs::absolute(fs::path(what), ec);
+  return ec ? what : full.string();
+}
+
+}  // namespace
+
+bool ScriptRunner::camera(const std::string& what) {
+  if (!media) {
+    fail("Script: there is no camera to stand in for");
+    return false;
+  }
+  Media::FakeCamera fake;
+  if (what == "none") {
+    fake.present = false;
+  } else if (what != "cancel") {
+    fake.photo = scriptPicture(what);
+    std::error_code ec;
+    if (!fs::is_regular_file(fake.photo, ec)) {
+      fail("Script: no picture " + what + " for the camera");
+      return false;
+    }
+  }
+  media->fakeCamera = fake;
+  return true;
+}
+
+bool ScriptRunner::photo(const std::string& what) {
+  if (!media) {
+    fail("Script: there is no photo library to stand in for");
+    return false;
+  }
+  if (what == "cancel") {
+    media->fakeLibraryPick = std::string();
+    return true;
+  }
+  const std::string path = scriptPicture(what);
+  std::error_code ec;
+  if (!fs::is_regular_file(path, ec)) {
+    fail("Script: no picture " + what + " to pick from the photo library");
+    return false;
+  }
+  media->fakeLibraryPick = path;
+  return true;
 }
 
 }  // namespace platform

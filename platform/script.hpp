@@ -1,6 +1,8 @@
 // The script runner: one command a line, the same verbs as the test driver.
 //   wait MS | tap X Y | tap NAME | touch X Y began|moved|ended [ID] | drag X1 Y1 X2 Y2 MS | hold X Y MS
 //   key back | tilt X Y Z | shake | shot FILE.png | expect scene NAME | expect file NAME VALUE | print scene
+//   camera none|cancel|FILE (what the camera does from now on)
+//   photo cancel|FILE (what photo-library picks answer from now on)
 // Blank lines and lines starting with '#' are skipped. An expect that fails, or a line that cannot be read,
 // prints a clear line and counts as a failure; the script goes on.
 //
@@ -21,6 +23,7 @@ namespace platform {
 
 class Runtime;
 class Host;
+class Media;
 
 class ScriptRunner {
  public:
@@ -33,6 +36,8 @@ class ScriptRunner {
   // The app tells the runner which scene is shown, and changes scenes for the `scene NAME` verb (a test's
   // jump straight to a scene, as a replayed monkey run needs).
   std::function<std::string()> sceneName;
+  // The camera and photo library that `camera` and `photo` stand in for (null: those lines fail).
+  Media* media = nullptr;
   std::function<void(const std::string&)> changeScene;
 
   bool runLine(const std::string& line);  // false on a failed expect or a bad line
@@ -60,6 +65,10 @@ class ScriptRunner {
   bool expectScene(const std::string& name);
   bool expectFile(const std::string& name, const std::string& value);
   void printScene();
+  // No camera ("none"), a camera whose user cancels ("cancel"), or one that delivers the picture FILE.
+  bool camera(const std::string& what);
+  // Photo-library picks from now on answer with the picture FILE, or are cancelled ("cancel").
+  bool photo(const std::string& what);
 
   struct Command;
 

@@ -4,6 +4,8 @@
 #include "core/app.hpp"
 #include "studio/avatar.hpp"
 #include "studio/magiccolors.hpp"
+#include "studio/mygallery.hpp"
+#include "studio/mygalleryview.hpp"
 #include "studio/outline.hpp"
 
 namespace dawnling {
@@ -12,6 +14,8 @@ void installStudio(App& app) {
   app.registerScene<Magiccolors>("magiccolors");
   app.registerScene<Outline>("outline");
   app.registerScene<Avatar>("avatar");
+  app.registerScene<Mygallery>("mygallery");
+  app.registerScene<Mygalleryview>("mygalleryview");
 }
 
 }  // namespace dawnling

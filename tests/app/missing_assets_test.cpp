@@ -179,3 +179,42 @@ TEST(MissingAssets, EveryColouringPageWithItsHelpAndPopUp) {
   EXPECT_TRUE(missing.empty()) << "files the colouring scenes name but the resource folder lacks:" << all;
   EXPECT_FALSE(drv.printed("Handling the unhandled error"));
 }
+
+// The gallery's pictures beyond its first screens: the picker's first-visit help and an artwork with its
+// delete badge, and the editor's board, both panels and its help card.
+TEST(MissingAssets, TheGallerysPanelsAndCardsFindTheirFiles) {
+  AppDriverOptions o;
+  o.stand_in_dashboard = false;
+  AppDriver drv(o);
+  ASSERT_TRUE(drv.waitForScene("dashboard"));
+  drv.app().files().saveFile("appInfoScreen.txt", "3");  // as the home menu's buttons do
+  drv.app().stagehand->changeScene("mygallery", "fade");
+  ASSERT_TRUE(drv.waitForScene("mygallery"));
+  drv.wait(1500);
+  drv.key("back");  // the first-visit help card
+  drv.wait(300);
+  drv.app().files().saveFile("mygallery1.txt", "art/story3mygallery/7.png");
+  drv.app().stagehand->changeScene("mygalleryview", "fade");
+  ASSERT_TRUE(drv.waitForScene("mygalleryview"));
+  drv.wait(3100);
+  for (const char* tool : {"mygalleryview.stamps", "mygalleryview.words"}) {
+    ASSERT_TRUE(drv.tap(tool));
+    drv.wait(100);
+    ASSERT_TRUE(drv.tap("mygalleryview.stamp1"));
+    ASSERT_TRUE(drv.tap("mygalleryview.arrow"));
+    drv.wait(1100);
+  }
+  ASSERT_TRUE(drv.tap("hudHelpBtn"));
+  drv.wait(100);
+  drv.key("back");
+  drv.wait(300);
+  drv.key("back");  // leaves, and the picker shows the artwork with its badge
+  ASSERT_TRUE(drv.waitForScene("mygallery", 3000));
+  drv.wait(300);
+  EXPECT_NE(drv.app().display().stage().findByName("mygallery.delete1"), nullptr);
+  const auto& missing = drv.app().display().missingFiles();
+  std::string all;
+  for (const auto& m : missing) all += "\n  " + m;
+  EXPECT_TRUE(missing.empty()) << "files the gallery names but the resource folder lacks:" << all;
+  EXPECT_FALSE(drv.printed("Handling the unhandled error"));
+}

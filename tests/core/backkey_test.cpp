@@ -234,7 +234,7 @@ TEST_F(BackKeyTest, LeavingToTheHomeMenuUnloadsAndStopsTheJingle) {
   }
 }
 
-TEST_F(BackKeyTest, ArtEditorClosesItsPanelsThenSavesAfterTheChange) {
+TEST_F(BackKeyTest, ArtEditorClosesItsPanelsThenSavesBeforeTheChange) {
   goTo("mygalleryview");
   auto* editor = scene<FakeEditor>("mygalleryview");
   editor->showingHelpMG = true;
@@ -249,11 +249,11 @@ TEST_F(BackKeyTest, ArtEditorClosesItsPanelsThenSavesAfterTheChange) {
   EXPECT_TRUE(key());
   rt->advance(150 + 49);
   EXPECT_FALSE(app->stagehand->isChanging());
-  rt->advance(1);
-  EXPECT_TRUE(app->stagehand->isChanging());
   EXPECT_FALSE(called("mygalleryview.clean1"));
-  rt->advance(50);
+  rt->advance(1);
+  // The editor saves and tidies up first, so the picker that the change builds keeps its timers and sounds.
   EXPECT_TRUE(called("mygalleryview.clean1"));
+  EXPECT_TRUE(app->stagehand->isChanging());
   rt->advance(1000);
   EXPECT_EQ(current(), "mygallery");
   // The gallery count step: fewer than two gallery awards, page 4 not yet counted.

@@ -69,6 +69,29 @@ TEST_F(PictureTest, ARewrittenFileIsDecodedAgain) {
   EXPECT_NE(a->pixels->id, b->pixels->id);
 }
 
+TEST_F(PictureTest, AFileReplacedWithinOneClockTickIsDecodedAgain) {
+  // Two saves of an artwork can land within one tick of the file system's clock and have the same length:
+  // the replacement (written beside it and renamed over it) must still be decoded again.
+  auto bmp = [&](const fs::path& p, uint32_t argb) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 6, 6, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(s, nullptr, argb);
+    EXPECT_EQ(SDL_SaveBMP(s, p.string().c_str()), 0) << SDL_GetError();
+    SDL_FreeSurface(s);
+  };
+  const fs::path file = root / "res" / "slot.bmp", next = root / "res" / "slot.bmp.part";
+  fs::create_directories(file.parent_path());
+  bmp(file, 0xFFFF0000u);
+  auto a = display().newImage("slot.bmp");
+  ASSERT_NE(a->pixels, nullptr);
+  bmp(next, 0xFF0000FFu);
+  ASSERT_EQ(fs::file_size(next), fs::file_size(file));
+  fs::last_write_time(next, fs::last_write_time(file));
+  fs::rename(next, file);
+  auto b = display().newImage("slot.bmp");
+  ASSERT_NE(b->pixels, nullptr);
+  EXPECT_EQ(b->pixels->argb[0], 0xFF0000FFu);
+}
+
 TEST_F(PictureTest, MissingOrDamagedPicturesPrintOneLineAndGoOn) {
   std::ofstream(root / "res" / "broken.png") << "this is not a png";
   std::ofstream(root / "res" / "empty.png");

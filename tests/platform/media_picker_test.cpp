@@ -14,6 +14,7 @@
 #include "platform/native.hpp"
 #include "platform/render.hpp"
 #include "platform/runtime.hpp"
+#include "platform/script.hpp"
 #include "tests/support/platform_fixture.hpp"
 
 namespace fs = std::filesystem;
@@ -208,6 +209,45 @@ TEST_F(PickerTest, FakeLibraryAnswersAtTheNextFrame) {
   rt.step();
   EXPECT_EQ(results, 2);
   EXPECT_EQ(picked, nullptr);
+}
+
+TEST_F(PickerTest, ScriptLinesStandInForTheCameraAndTheLibrary) {
+  addPicture("a.png", 20, 10, kGreen, kGreen, 1);
+  const std::string a = library + "/a.png";
+  ScriptRunner script(rt, nullptr);
+  EXPECT_FALSE(script.runLine("camera none"));  // no media to stand in for
+  script.media = &media;
+  media.fakeLibraryPick = std::string();  // picks are cancelled until a line says otherwise
+  struct Case {
+    std::string line;
+    bool ok;
+    bool camera;           // hasCamera() afterwards
+    bool cameraDelivers;   // a capture hands over a picture
+    bool libraryDelivers;  // a pick hands over a picture
+  } cases[] = {
+      {"camera none", true, false, false, false},
+      {"camera cancel", true, true, false, false},
+      {"camera " + a, true, true, true, false},
+      {"photo " + a, true, true, true, true},
+      {"photo cancel", true, true, true, false},
+      {"camera " + root + "/missing.png", false, true, true, false},
+      {"photo " + root + "/missing.png", false, true, true, false},
+      {"photo", false, true, true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    EXPECT_EQ(script.runLine(c.line), c.ok);
+    EXPECT_EQ(media.hasCamera(), c.camera);
+    media.capturePhoto(record());
+    rt.step();
+    EXPECT_EQ(picked != nullptr, c.cameraDelivers);
+    if (picked) picked->removeSelf();
+    media.selectPhoto(record());
+    EXPECT_FALSE(media.pickerShown());
+    rt.step();
+    EXPECT_EQ(picked != nullptr, c.libraryDelivers);
+    if (picked) picked->removeSelf();
+  }
 }
 
 TEST_F(PickerTest, DrawsThumbnailsOnAPanel) {

@@ -118,6 +118,55 @@ TEST_F(SaveTest, ObjectIsSavedAsDrawn) {
   SDL_FreeSurface(target);
 }
 
+TEST_F(SaveTest, CapturesShowTheObjectAsOnTheScreenAndNothingElse) {
+  SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, SDL_PIXELFORMAT_XRGB8888);
+  SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(target);
+  ASSERT_TRUE(sdl);
+  {
+    Renderer renderer(rt.display(), sdl);
+    Display& d = rt.display();
+    // A canvas whose backdrop reaches far beyond the screen, and a board beside it that is not part of it.
+    auto canvas = d.newGroup();
+    d.newRect(640, 360, 2560, 1440, canvas.get())->setFillColor(1, 1, 1);
+    d.newRect(300, 200, 100, 60, canvas.get())->setFillColor(1, 0, 0);
+    d.newRect(1100, 360, 300, 720)->setFillColor(0, 0, 1);
+    EXPECT_FALSE(media.captureObjectTo(*canvas, root + "/no-renderer.jpg"));
+    EXPECT_TRUE(printed("no renderer"));
+    media.renderer = &renderer;
+
+    const std::string slot = root + "/docs/3lastImage1.jpg";
+    ASSERT_TRUE(media.captureObjectTo(*canvas, slot));
+    const std::string saved = media.captureObjectToLibrary(*canvas);
+    ASSERT_FALSE(saved.empty());
+    EXPECT_EQ(fs::path(saved).parent_path(), fs::path(media.libraryDir));
+    for (const std::string& p : {slot, saved}) {
+      SCOPED_TRACE(p);
+      SDL_Surface* back = IMG_Load(p.c_str());
+      ASSERT_TRUE(back);
+      EXPECT_EQ(back->w, 1280);
+      EXPECT_EQ(back->h, 720);
+      const uint32_t red = pixelAt(back, 300, 200), board = pixelAt(back, 1100, 360);
+      EXPECT_GT((red >> 16) & 255, 200u);
+      EXPECT_LT((red >> 8) & 255, 60u);
+      EXPECT_GT(board & 255, 200u);  // white where the board stands: the board is not in the picture
+      EXPECT_GT((board >> 16) & 255, 200u);
+      SDL_FreeSurface(back);
+    }
+
+    // Nothing on the screen, or nowhere to write: nothing saved, and said so.
+    auto away = d.newGroup();
+    d.newRect(-500, -500, 100, 100, away.get());
+    EXPECT_FALSE(media.captureObjectTo(*away, root + "/away.jpg"));
+    EXPECT_FALSE(fs::exists(root + "/away.jpg"));
+    EXPECT_EQ(media.captureObjectToLibrary(*away), "");
+    EXPECT_FALSE(media.captureObjectTo(*canvas, "/proc/dawnling-cannot-write-here/x.jpg"));
+    EXPECT_FALSE(media.captureObjectTo(*canvas, root + "/picture.txt"));
+    media.renderer = nullptr;
+  }
+  SDL_DestroyRenderer(sdl);
+  SDL_FreeSurface(target);
+}
+
 TEST_F(SaveTest, NoCameraOnAMachineWithoutCaptureDevices) {
   bool anyVideo = false;
   for (auto& e : fs::directory_iterator("/dev"))

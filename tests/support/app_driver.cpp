@@ -14,6 +14,7 @@
 #include "platform/display.hpp"
 #include "platform/files.hpp"
 #include "platform/host.hpp"
+#include "platform/media.hpp"
 #include "platform/native.hpp"
 #include "platform/runtime.hpp"
 #include "platform/script.hpp"
@@ -119,11 +120,13 @@ void AppDriver::build() {
   App* a = app_.get();
   host_->onTextInput = [a](const std::string& s) { a->native->onTextInput(s); };
   host_->onKeyName = [a](const std::string& k) { a->native->onKey(k); };
+  a->media->renderer = host_->renderer();
   installModules(*app_);
   if (options_.stand_in_dashboard && !app_->hasScene("dashboard")) registerTestScene(*app_, "dashboard", log_);
   if (options_.setup) options_.setup(*app_);
   script_ = std::make_unique<platform::ScriptRunner>(*runtime_, host_.get());
   script_->sceneName = [a] { return a->currentScene(); };
+  script_->media = a->media.get();
   script_->changeScene = [a](const std::string& name) {
     if (a->stagehand) a->stagehand->changeScene(name, "fade");
   };

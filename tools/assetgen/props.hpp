@@ -26,6 +26,8 @@ const PropKinds& gameProps();
 const PropKinds& cardGameProps();
 // The colouring pages, their thumbnails and the colouring picker's furniture.
 const PropKinds& colouringProps();
+// The gallery's templates, stamps and the art editor's board.
+const PropKinds& galleryProps();
 
 // Draws the prop named by kind=; throws DescError for an unknown kind.
 void drawProp(cairo_t* cr, const Fields& f, double x, double y, double w, double h, int frame, int frames);

@@ -854,7 +854,7 @@ void bookshelf(cairo_t* cr, const Fields& f, double x, double y, double w, doubl
 }
 
 // The frame that lies over the shelf: a title board at the top and a cupboard base below, open in between.
-void shelfFrame(cairo_t* cr, const Fields&, double x, double y, double w, double h, int, int) {
+void shelfFrame(cairo_t* cr, const Fields& f, double x, double y, double w, double h, int, int) {
     cairo_translate(cr, x, y);
     cairo_scale(cr, w / kW, h / kH);
     const Colour wood = colour("wood"), dark = colour("wood").shade(-0.3);
@@ -863,7 +863,7 @@ void shelfFrame(cairo_t* cr, const Fields&, double x, double y, double w, double
         cairo_rectangle(cr, sx, 0, 36, kH);
         fillFlat(cr, wood, dark, 4);
     }
-    // Top board with the title.
+    // Top board with the title (none by default: the colouring and the gallery pickers share this frame).
     roundedRect(cr, -10, -20, kW + 20, 112, 20);
     softShadow(cr, 0, 5, 6);
     fillSoft(cr, wood, 4);
@@ -873,7 +873,7 @@ void shelfFrame(cairo_t* cr, const Fields&, double x, double y, double w, double
     st.outline = dark;
     st.outlineWidth = 5;
     st.shadow = true;
-    drawText(cr, "Magic Colors", kW / 2, 48, st);
+    if (f.has("title")) drawText(cr, f.get("title"), kW / 2, 48, st);
     Pen pen{cr, true};
     star(pen, kW / 2 - 230, 48, 24, "sun", 3);
     star(pen, kW / 2 + 230, 48, 24, "sun", 3);
