@@ -108,6 +108,8 @@ int runDawnling(const CommandLine& cl, const std::function<void(App&)>& install)
     rc.documentsDir = documents;
     rc.tempDir = temp;
     rc.seed = cl.seed;
+    rc.writeBehind = true;  // state files never hold up a frame
+    rc.decodeBehind = true;  // pictures and sounds decode off the event thread; screenshots wait for them
     platform::Runtime runtime(rc);
     platform::HostConfig hc;
     hc.headless = cl.headless;
