@@ -131,6 +131,8 @@ int runDawnling(const CommandLine& cl, const std::function<void(App&)>& install)
         script.changeScene = [&app](const std::string& name) {
           if (app.stagehand) app.stagehand->changeScene(name, "fade");
         };
+        script.typeText = [&app](const std::string& text) { return app.native->typeIntoFocus(text); };
+        script.editKey = [&app](const std::string& key) { return app.native->onKey(key); };
         if (cl.headless) {
           if (!script.runFile(cl.script)) status = 1;
         } else if (script.startFile(cl.script, [&](int failures) {

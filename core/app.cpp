@@ -38,6 +38,8 @@ App::App(platform::Runtime& rt) : runtime(rt) {
   pauseAllPackage = std::make_unique<platform::TaskGroup>(runtime);
   settings = Settings::load(files().path("settings.ini", platform::Dir::Resource));
   net->connectTimeoutMs = 2000;
+  // Headless runs and tests have no microphone: the recorder hears a steady tone instead.
+  if (runtime.config().virtualClock) audio->setFakeMicrophone(platform::toneMicrophone());
 }
 
 App::~App() {

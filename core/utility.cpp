@@ -217,7 +217,11 @@ void Utility::playthevideo(std::function<void()> done) {
   isintrupt = true;
   std::string file = std::to_string(app_.appInfoScreen) + "avatar.mp4";
   std::string full = app_.files().path(file, platform::Dir::Resource);
-  auto onEnd = [this, done] {
+  if (videoLive_) *videoLive_ = false;
+  auto live = videoLive_ = std::make_shared<bool>(true);
+  auto onEnd = [this, done, live] {
+    if (!*live) return;
+    *live = false;
     isavatarplaying = false;
     isintrupt = false;
     playJingle();
@@ -233,12 +237,22 @@ void Utility::playthevideo(std::function<void()> done) {
   if (!player_) player_ = std::make_unique<platform::VideoPlayer>(app_.runtime, *app_.audio);
   platform::VideoOptions o;
   o.controls = true;
+  // As a phone's full-screen player does: the app counts as suspended while the video has the screen, so the
+  // avatar screen's timer waits for the video instead of running out under it.
+  o.suspendApp = true;
   // Every end of playback counts: the natural end, the close button, or a file that cannot be played.
   o.onComplete = [file, onEnd](bool, const std::string& error) {
     if (!error.empty()) platform::print("Video: \"" + file + "\" could not be played: " + error);
     onEnd();
   };
   if (!player_->play(full, o) && player_->isPlaying()) platform::print("Video: a video is already playing");
+}
+
+void Utility::stopthevideo() {
+  if (videoLive_) *videoLive_ = false;
+  isavatarplaying = false;
+  isintrupt = false;
+  if (player_ && player_->isPlaying()) player_->close();
 }
 
 // --- Stopwatch ---

@@ -86,6 +86,8 @@ class Utility {
   // Plays the video of the resource folder named by the story number and "avatar.mp4", full screen; `done` runs
   // when it ends. Returns at once.
   void playthevideo(std::function<void()> done = {});
+  // Ends a video that plays, without its end actions (the jingle, `done`): the screen that showed it is left.
+  void stopthevideo();
   bool IsAvatarPlaying() const { return isavatarplaying; }
   // How the video is played: full path and a completion. Empty: the platform's video player, full screen with
   // its controls. Tests may fill it.
@@ -225,6 +227,7 @@ class Utility {
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);  // callbacks that may outlive the toolbox watch it
   ReadingCounter readingCounter_;
   std::unique_ptr<platform::VideoPlayer> player_;
+  std::shared_ptr<bool> videoLive_;  // false once stopthevideo has called the playing video off
 
   // Word tap.
   std::shared_ptr<platform::RectShape> holdMarker_;

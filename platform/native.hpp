@@ -122,6 +122,8 @@ class Native {
   TextFieldPtr keyboardFocus() const;
   // Text input from SDL (the host's onTextInput) goes to the focused field.
   void onTextInput(const std::string& utf8);
+  // The same, answering whether a field took the text (false while no field has the focus or an alert shows).
+  bool typeIntoFocus(const std::string& utf8);
   // Editing keys from the host's onKeyName ("backspace", "return"); true when a focused field took it.
   bool onKey(const std::string& keyName);
 

@@ -286,11 +286,14 @@ void Native::setKeyboardFocus(const TextFieldPtr& f) {
 // The focused field, if it is still on a display root (a removed field takes no more keys).
 static TextFieldPtr liveFocus(const TextFieldPtr& f) { return f && f->inTree() ? f : nullptr; }
 
-void Native::onTextInput(const std::string& utf8) {
-  if (alertShown()) return;
+void Native::onTextInput(const std::string& utf8) { typeIntoFocus(utf8); }
+
+bool Native::typeIntoFocus(const std::string& utf8) {
+  if (alertShown()) return false;
   auto f = liveFocus(keyboardFocus());
-  if (!f) return;
+  if (!f) return false;
   f->typeText(utf8);
+  return true;
 }
 
 bool Native::onKey(const std::string& keyName) {

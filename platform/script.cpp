@@ -193,6 +193,9 @@ bool readFile(const std::string& path, std::string& out, std::string& why) {
   return true;
 }
 
+// The editing keys of a text field's keyboard (the other key names are app events, such as "back").
+bool isEditKey(const std::string& name) { return name == "return" || name == "backspace"; }
+
 // Durations of waits, holds and drags: a day at most (a longer one is a typing slip that would run for ever).
 constexpr double kMaxDurationMs = 24.0 * 60 * 60 * 1000;
 bool duration(const std::string& s, double& out) { return number(s, out) && out >= 0 && out <= kMaxDurationMs; }
@@ -301,8 +304,19 @@ std::unique_ptr<ScriptRunner::Command> ScriptRunner::parse(const std::string& li
     return std::make_unique<DragCmd>(rt_, input(), a, b, c, d, e);
   }
   if (verb == "key") {
-    if (w.size() != 2) return badLine("key back");
+    if (w.size() != 2) return badLine("key back, key return or key backspace");
+    if (isEditKey(w[1])) {
+      const std::string k = w[1];
+      return std::make_unique<InstantCmd>([k](ScriptRunner& s) { s.key(k); });
+    }
     return std::make_unique<KeyCmd>(input(), w[1]);
+  }
+  if (verb == "type") {
+    // Exactly one blank separates the verb from the text, so that a text may begin with blanks.
+    const size_t at = line.find("type") + 4;
+    const std::string text = at < line.size() ? line.substr(at + 1) : "";
+    if (text.empty()) return badLine("type TEXT");
+    return std::make_unique<InstantCmd>([text](ScriptRunner& s) { s.type(text); });
   }
   if (verb == "tilt") {
     if (w.size() != 4 || !number(w[1], a) || !number(w[2], b) || !number(w[3], c)) return badLine("tilt X Y Z");
@@ -468,8 +482,20 @@ void ScriptRunner::hold(double x, double y, double ms) {
 }
 
 void ScriptRunner::key(const std::string& name) {
+  if (isEditKey(name)) {
+    if (!editKey || !editKey(name)) fail("Script: cannot press " + name + ": no text field has the keyboard focus");
+    return;
+  }
   KeyCmd c(input(), name);
   runSync(c);
+}
+
+bool ScriptRunner::type(const std::string& text) {
+  if (!typeText || !typeText(text)) {
+    fail("Script: cannot type \"" + text + "\": no text field has the keyboard focus");
+    return false;
+  }
+  return true;
 }
 
 void ScriptRunner::tilt(double x, double y, double z) { input().injectAccelerometer(x, y, z); }

@@ -1,8 +1,11 @@
 // The script runner: one command a line, the same verbs as the test driver.
 //   wait MS | tap X Y | tap NAME | touch X Y began|moved|ended [ID] | drag X1 Y1 X2 Y2 MS | hold X Y MS
-//   key back | tilt X Y Z | shake | shot FILE.png | expect scene NAME | expect file NAME VALUE | print scene
+//   key back | key return | key backspace | type TEXT | tilt X Y Z | shake | shot FILE.png | expect scene NAME
+//   expect file NAME VALUE | print scene
 //   camera none|cancel|FILE (what the camera does from now on)
 //   photo cancel|FILE (what photo-library picks answer from now on)
+// `type` sends the rest of the line after "type " as it stands (leading blanks included) to the focused text
+// field, as the keyboard does; `key return` and `key backspace` are that keyboard's editing keys.
 // Blank lines and lines starting with '#' are skipped. An expect that fails, or a line that cannot be read,
 // prints a clear line and counts as a failure; the script goes on.
 //
@@ -39,6 +42,10 @@ class ScriptRunner {
   // The camera and photo library that `camera` and `photo` stand in for (null: those lines fail).
   Media* media = nullptr;
   std::function<void(const std::string&)> changeScene;
+  // The keyboard of text fields: typed text and the editing keys "return" and "backspace". Each answers
+  // false when no field has the keyboard focus (the verb then fails).
+  std::function<bool(const std::string&)> typeText;
+  std::function<bool(const std::string&)> editKey;
 
   bool runLine(const std::string& line);  // false on a failed expect or a bad line
   bool runFile(const std::string& path);  // false when any line failed or the file cannot be read
@@ -58,7 +65,8 @@ class ScriptRunner {
   void touch(double x, double y, const std::string& phase, int64_t id = 0);
   void drag(double x1, double y1, double x2, double y2, double ms);
   void hold(double x, double y, double ms);
-  void key(const std::string& name);
+  void key(const std::string& name);  // "back" goes to the app's key listeners, "return"/"backspace" to editKey
+  bool type(const std::string& text);
   void tilt(double x, double y, double z);
   void shake();
   bool shot(const std::string& path);

@@ -13,6 +13,7 @@
 #include "platform/display.hpp"
 #include "platform/files.hpp"
 #include "platform/native.hpp"
+#include "studio/recording.hpp"
 #include "tests/support/app_driver.hpp"
 
 using dawnling::test::AppDriver;
@@ -216,5 +217,43 @@ TEST(MissingAssets, TheGallerysPanelsAndCardsFindTheirFiles) {
   std::string all;
   for (const auto& m : missing) all += "\n  " + m;
   EXPECT_TRUE(missing.empty()) << "files the gallery names but the resource folder lacks:" << all;
+  EXPECT_FALSE(drv.printed("Handling the unhandled error"));
+}
+
+// The recorder's pictures that only its states show: the help card, the record button while recording, the
+// name entry, a saved row's buttons with its pause button, and the avatar video's pop-up at the video's end.
+TEST(MissingAssets, TheRecordersStatesAndTheAvatarsEndFindTheirFiles) {
+  AppDriverOptions o;
+  o.stand_in_dashboard = false;
+  AppDriver drv(o);
+  ASSERT_TRUE(drv.waitForScene("dashboard"));
+  drv.app().files().saveFile("rechelp.txt", "0");
+  drv.app().stagehand->changeScene("recording", "fade");
+  ASSERT_TRUE(drv.waitForScene("recording"));
+  drv.wait(2100);
+  auto* rec = drv.app().stagehand->loaded<dawnling::Recording>("recording");
+  ASSERT_NE(rec, nullptr);
+  ASSERT_TRUE(drv.tap("recordingHelpClose"));
+  drv.wait(200);
+  ASSERT_TRUE(drv.tap("recordingPage3"));
+  drv.wait(300);
+  ASSERT_TRUE(drv.tap("recordingRecord"));
+  drv.wait(500);
+  ASSERT_TRUE(drv.tap("recordingRecord"));
+  ASSERT_TRUE(drv.type("Pip"));
+  ASSERT_TRUE(drv.tap("recordingSubmit"));
+  drv.wait(100);
+  ASSERT_TRUE(drv.tap("recordingPlay1"));
+  drv.wait(100);
+  drv.key();
+  ASSERT_TRUE(drv.waitForScene("dashboard"));
+  drv.app().stagehand->changeScene("avatarVideo", "fade");
+  ASSERT_TRUE(drv.waitForScene("avatarVideo"));
+  drv.wait(7000);
+  ASSERT_NE(drv.app().display().stage().findByName("close4"), nullptr);
+  const auto& missing = drv.app().display().missingFiles();
+  std::string all;
+  for (const auto& m : missing) all += "\n  " + m;
+  EXPECT_TRUE(missing.empty()) << "files the recorder or the avatar screen names but the resource folder lacks:" << all;
   EXPECT_FALSE(drv.printed("Handling the unhandled error"));
 }

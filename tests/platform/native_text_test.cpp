@@ -178,6 +178,7 @@ TEST_F(TextTest, FieldRemovedWhileFocusedTakesNoMoreInput) {
   f->removeSelf();
   events.clear();
   native.onTextInput("x");
+  EXPECT_FALSE(native.typeIntoFocus("x")) << "a removed field takes no text";
   EXPECT_TRUE(events.empty());
   EXPECT_EQ(f->text(), "");
 
@@ -198,10 +199,15 @@ TEST_F(TextTest, FieldRemovedWhileFocusedTakesNoMoreInput) {
 TEST_F(TextTest, AlertBlocksTyping) {
   auto f = field(335, 128);
   native.setKeyboardFocus(f);
+  EXPECT_TRUE(native.typeIntoFocus("a"));
   native.showAlert("Alert", "m", {"OK"});
   native.onTextInput("x");
+  EXPECT_FALSE(native.typeIntoFocus("y"));
   EXPECT_FALSE(native.onKey("backspace"));
-  EXPECT_EQ(f->text(), "");
+  EXPECT_EQ(f->text(), "a");
+  native.setKeyboardFocus(nullptr);
+  native.pressAlertButton(1);
+  EXPECT_FALSE(native.typeIntoFocus("z")) << "no field has the focus";
 }
 
 TEST_F(TextTest, CaretBlinksWhileFocused) {

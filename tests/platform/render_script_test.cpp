@@ -237,6 +237,40 @@ TEST_F(ScriptTest, KeysReadingsAndPictures) {
   EXPECT_TRUE(fs::exists(root / "tmp" / "relative.png"));
 }
 
+TEST_F(ScriptTest, TypedTextAndEditingKeysGoToTheKeyboardAndFailWithoutAFocusedField) {
+  std::vector<std::string> keyboard;
+  bool focused = true;
+  run->typeText = [&](const std::string& t) {
+    keyboard.push_back("text:" + t);
+    return focused;
+  };
+  run->editKey = [&](const std::string& k) {
+    keyboard.push_back("key:" + k);
+    return focused;
+  };
+  std::vector<std::string> appKeys;
+  rt->addEventListener("key", [&](Event& e) {
+    appKeys.push_back(e.keyName + ":" + e.phase);
+    return true;
+  });
+  // One blank separates the verb from its text: the rest of the line is typed as it stands.
+  ASSERT_TRUE(run->runText("type Mila 2\ntype  lead\nkey backspace\nkey return\nkey back\n"));
+  EXPECT_EQ(keyboard, (std::vector<std::string>{"text:Mila 2", "text: lead", "key:backspace", "key:return"}));
+  EXPECT_EQ(appKeys, (std::vector<std::string>{"back:down", "back:up"})) << "the editing keys are no app keys";
+
+  focused = false;
+  EXPECT_FALSE(run->runLine("type abc"));
+  EXPECT_TRUE(printed("Script: cannot type \"abc\": no text field has the keyboard focus"));
+  EXPECT_FALSE(run->runLine("key return"));
+  EXPECT_TRUE(printed("Script: cannot press return: no text field has the keyboard focus"));
+  EXPECT_FALSE(run->runLine("type"));
+  EXPECT_FALSE(run->runLine("type "));
+  EXPECT_EQ(run->failures(), 4);
+
+  ScriptRunner bare(*rt, nullptr);  // nothing takes text input at all
+  EXPECT_FALSE(bare.runLine("type abc"));
+}
+
 TEST_F(ScriptTest, StartedScriptsRunFrameByFrame) {
   int done = -1;
   ASSERT_TRUE(run->start("tap okButton\nwait 100\nexpect scene elsewhere\n", [&](int f) { done = f; }));

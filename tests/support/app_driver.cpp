@@ -130,6 +130,8 @@ void AppDriver::build() {
   script_->changeScene = [a](const std::string& name) {
     if (a->stagehand) a->stagehand->changeScene(name, "fade");
   };
+  script_->typeText = [a](const std::string& text) { return a->native->typeIntoFocus(text); };
+  script_->editKey = [a](const std::string& key) { return a->native->onKey(key); };
   if (options_.start) start();
 }
 
@@ -159,6 +161,7 @@ void AppDriver::touch(double x, double y, const std::string& phase, int64_t id) 
 void AppDriver::drag(double x1, double y1, double x2, double y2, double ms) { script_->drag(x1, y1, x2, y2, ms); }
 void AppDriver::hold(double x, double y, double ms) { script_->hold(x, y, ms); }
 void AppDriver::key(const std::string& name) { script_->key(name); }
+bool AppDriver::type(const std::string& text) { return script_->type(text); }
 void AppDriver::tilt(double x, double y, double z) { script_->tilt(x, y, z); }
 void AppDriver::shake() { script_->shake(); }
 

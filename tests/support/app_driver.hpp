@@ -87,7 +87,8 @@ class AppDriver {
   void touch(double x, double y, const std::string& phase, int64_t id = 0);
   void drag(double x1, double y1, double x2, double y2, double ms);
   void hold(double x, double y, double ms);
-  void key(const std::string& name = "back");
+  void key(const std::string& name = "back");  // also "return" and "backspace" for the focused text field
+  bool type(const std::string& text);          // into the focused text field
   void tilt(double x, double y, double z);
   void shake();
   bool shot(const std::string& fileName);  // into the screens folder

@@ -5,7 +5,7 @@ namespace assetgen {
 
 void drawProp(cairo_t* cr, const Fields& f, double x, double y, double w, double h, int frame, int frames) {
     const std::string kind = f.get("kind");
-    for (const PropKinds* kinds : {&bedroomProps(), &cardGameProps(), &gameProps(), &colouringProps(), &galleryProps()}) {
+    for (const PropKinds* kinds : {&bedroomProps(), &cardGameProps(), &gameProps(), &colouringProps(), &galleryProps(), &recorderProps()}) {
         auto it = kinds->find(kind);
         if (it == kinds->end()) continue;
         cairo_save(cr);

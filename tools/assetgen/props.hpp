@@ -28,6 +28,8 @@ const PropKinds& cardGameProps();
 const PropKinds& colouringProps();
 // The gallery's templates, stamps and the art editor's board.
 const PropKinds& galleryProps();
+// The kinds of the narration recorder.
+const PropKinds& recorderProps();
 
 // Draws the prop named by kind=; throws DescError for an unknown kind.
 void drawProp(cairo_t* cr, const Fields& f, double x, double y, double w, double h, int frame, int frames);
