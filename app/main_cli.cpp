@@ -27,6 +27,35 @@ std::string usage() {
   return "usage: dawnling [--assets DIR] [--documents DIR] [--headless] [--script FILE] [--seed N]";
 }
 
+std::string help() {
+  return "Options:\n"
+         "  --assets DIR      the generated resource folder (default: the build's assets folder)\n"
+         "  --documents DIR   where state files, DWL.db, recordings and artworks are kept\n"
+         "                    (default: ~/.local/share/dawnling)\n"
+         "  --headless        no window: dummy video and audio, software renderer, virtual clock\n"
+         "  --script FILE     drive the app with a script, one command a line\n"
+         "  --seed N          the random source, 0 to 18446744073709551615\n"
+         "  --help, -h        this text\n"
+         "\n"
+         "Script commands (durations in ms, at most a day; points in the 1280 x 720 content area):\n"
+         "  wait MS                      let the clock run\n"
+         "  tap X Y | tap NAME           a short press at a point, or at the centre of the first object so named\n"
+         "  touch X Y began|moved|ended|cancelled [ID]\n"
+         "  drag X1 Y1 X2 Y2 MS          press, move, release\n"
+         "  hold X Y MS                  press and hold\n"
+         "  key back|return|backspace    the back key (Escape in the window), or a key of the focused text field\n"
+         "  type TEXT                    type into the focused text field\n"
+         "  tilt X Y Z | shake           accelerometer readings (in g) and a shake\n"
+         "  photo cancel|FILE            the answer of the photo library's picker\n"
+         "  camera none|cancel|FILE      the camera: none there, cancelled, or a picture taken\n"
+         "  scene NAME                   change straight to a scene (replays of the monkey test)\n"
+         "  shot FILE.png                a picture of the screen\n"
+         "  expect scene NAME | expect file NAME VALUE\n"
+         "  print scene\n"
+         "`tap NAME` takes a display object's name: buttons are named after their pictures (dashboardReadToMe,\n"
+         "games_btn), alert buttons alert.button1, alert.button2; the tests under tests/ show each scene's names.\n";
+}
+
 std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args, const std::string& defaultAssets,
                                             std::string& error) {
   CommandLine cl;
@@ -108,6 +137,8 @@ int runDawnling(const CommandLine& cl, const std::function<void(App&)>& install)
     rc.documentsDir = documents;
     rc.tempDir = temp;
     rc.seed = cl.seed;
+    rc.writeBehind = true;  // state files never hold up a frame
+    rc.decodeBehind = true;  // pictures and sounds decode off the event thread; screenshots wait for them
     platform::Runtime runtime(rc);
     platform::HostConfig hc;
     hc.headless = cl.headless;
@@ -167,7 +198,7 @@ int dawnlingMain(int argc, char** argv, const std::string& defaultAssets) {
     return 2;
   }
   if (cl->help) {
-    std::cout << usage() << "\n";
+    std::cout << usage() << "\n\n" << help();
     return 0;
   }
   return runDawnling(*cl, nullptr);

@@ -22,6 +22,8 @@ struct CommandLine {
 };
 
 std::string usage();
+// The options and the script commands, for --help.
+std::string help();
 // args without the program name; nullopt with `error` set for a bad command line.
 std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args, const std::string& defaultAssets,
                                             std::string& error);

@@ -1,6 +1,7 @@
 // Times one frame of a list of 1,000 items coasting after a fast flick: the horizontal momentum list, the
-// vertical list of text rows and the scroll container of pictures, on the virtual clock, headless (nothing is
-// drawn). One iteration is one frame, so each case's time is its mean frame time; the budget is 0.2 ms.
+// vertical list of text rows and the scroll container of pictures, on the virtual clock, each frame updated
+// and drawn on the headless software renderer. One iteration is one frame, so each case's time is its mean
+// frame time.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -13,6 +14,7 @@
 #include "lists/horizontalscroll.hpp"
 #include "lists/scrollView1.hpp"
 #include "platform/display.hpp"
+#include "platform/host.hpp"
 #include "platform/input.hpp"
 #include "platform/runtime.hpp"
 
@@ -31,6 +33,7 @@ constexpr double kFrameMs = 1000.0 / 60;
 struct Rig {
   fs::path dir;
   std::unique_ptr<platform::Runtime> rt;
+  std::unique_ptr<platform::Host> host;  // headless, software renderer
   std::unique_ptr<dawnling::App> app;
   std::unique_ptr<platform::Input> input;
   Rig() {
@@ -45,12 +48,14 @@ struct Rig {
     rc.tempDir = (dir / "tmp").string();
     rc.seed = 1;
     rt = std::make_unique<platform::Runtime>(rc);
+    host = std::make_unique<platform::Host>(*rt, platform::HostConfig{});
     app = std::make_unique<dawnling::App>(*rt);
     input = std::make_unique<platform::Input>(*rt);
   }
   ~Rig() {
     input.reset();
     app.reset();
+    host.reset();
     rt.reset();
     std::error_code ec;
     fs::remove_all(dir, ec);
@@ -77,6 +82,7 @@ void coastFrames(benchmark::State& state, Rig& rig, Coasting coasting, Again aga
       state.ResumeTiming();
     }
     rig.rt->step(kFrameMs);
+    rig.host->renderer()->draw();
   }
 }
 

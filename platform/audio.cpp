@@ -8,32 +8,52 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <sndfile.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <deque>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <limits>
 #include <mutex>
+#include <thread>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/display.hpp"
+#include "platform/keep.hpp"
 #include "platform/runtime.hpp"
 
 namespace platform {
 
+using Samples = std::vector<int16_t>;
+
 struct SoundData {
   std::string name;
-  std::vector<int16_t> pcm;  // interleaved stereo at Audio::kSampleRate
+  // Interleaved stereo at Audio::kSampleRate; shared by the sounds loaded from one file, each its own sound
+  // (disposing one does not stop another).
+  std::shared_ptr<const Samples> pcm;
   size_t frames = 0;
   double durationMs = 0;
+  // Set while the decoding thread still fills pcm (frames and durationMs come from the file's header);
+  // pcm is not read until it is true. Null: decoded.
+  std::shared_ptr<std::atomic<bool>> ready;
+  bool isReady() const { return !ready || ready->load(std::memory_order_acquire); }
 };
 
 namespace {
 
 constexpr int kOutChannels = 2;
+// Decoded samples kept after their last sound goes, the most recently used first (about 2.5 minutes); with
+// decoding behind, a little (about 45 seconds) is enough.
+constexpr size_t kSoundBudget = size_t{24} << 20;
+constexpr size_t kBehindSoundBudget = size_t{8} << 20;
 
 // The mixer is one per process: the first Audio opens it, any other made while it is open runs silent.
 std::mutex gDeviceMutex;
@@ -93,8 +113,17 @@ SoundPtr makeSound(std::vector<int16_t> pcm, const std::string& name) {
   s->name = name;
   s->frames = pcm.size() / kOutChannels;
   s->durationMs = s->frames * 1000.0 / Audio::kSampleRate;
-  s->pcm = std::move(pcm);
+  s->pcm = std::make_shared<const Samples>(std::move(pcm));
   return s;
+}
+
+SoundPtr decodeOpen(SNDFILE* f, const SF_INFO& info, const std::string& path, std::string& err);
+
+// Output frames that a file of `frames` at `rate` becomes (as toOutput makes them).
+size_t outputFrames(sf_count_t frames, int rate) {
+  if (frames <= 0) return 0;
+  if (rate == Audio::kSampleRate) return size_t(frames);
+  return std::max<size_t>(1, static_cast<size_t>(std::llround(double(frames) * Audio::kSampleRate / rate)));
 }
 
 SoundPtr decodeFile(const std::string& path, std::string& err) {
@@ -114,6 +143,11 @@ SoundPtr decodeFile(const std::string& path, std::string& err) {
     err = "unsupported channel count or sample rate";
     return nullptr;
   }
+  return decodeOpen(f, info, path, err);
+}
+
+// Decodes an open file (and closes it) to the output format.
+SoundPtr decodeOpen(SNDFILE* f, const SF_INFO& info, const std::string& path, std::string& err) {
   // Read in blocks rather than trusting the header's frame count, which a damaged file may inflate.
   const int ch = info.channels;
   std::vector<float> all;
@@ -146,6 +180,7 @@ struct Audio::Impl {
     int loops = 0;
     double startedAt = 0, pausedAt = 0, pausedTotal = 0;
     double volume = 1;
+    bool waiting = false;  // told to play before its sound was decoded
     std::function<void(int, bool)> onComplete;
   };
   struct Pending {
@@ -170,6 +205,99 @@ struct Audio::Impl {
   std::vector<Pending> pending;  // completions of stopped sounds, delivered at the next Timers step
   MicrophoneFake fakeMic;
   ListenerId hook = 0;
+  struct Decoded {
+    std::weak_ptr<const Samples> pcm;
+    std::shared_ptr<std::atomic<bool>> ready;
+    size_t frames = 0;
+    int64_t mtime = 0, size = 0;
+  };
+  std::unordered_map<std::string, Decoded> decoded;  // by full path
+  KeepList<const Samples> kept{rt.config().decodeBehind ? kBehindSoundBudget : kSoundBudget};
+
+  // Decode-behind (the window): files decoded by a thread of their own, one after another. A channel told to
+  // play a sound still being decoded starts it when it is ready, at the point the clock has reached.
+  struct Job {
+    std::string path;
+    std::shared_ptr<Samples> pcm;
+    std::shared_ptr<std::atomic<bool>> ready;
+    size_t frames = 0;
+  };
+  std::mutex jobsMutex;
+  std::condition_variable jobsWake;
+  std::deque<Job> jobs;
+  std::vector<std::string> failures;
+  bool stopping = false;
+  std::thread decoder;
+
+  void decodeLoop() {
+    std::unique_lock<std::mutex> lock(jobsMutex);
+    while (true) {
+      jobsWake.wait(lock, [this] { return stopping || !jobs.empty(); });
+      if (stopping) {
+        for (Job& j : jobs) {
+          j.pcm->assign(j.frames * kOutChannels, 0);
+          j.ready->store(true, std::memory_order_release);
+        }
+        jobs.clear();
+        return;
+      }
+      Job job = std::move(jobs.front());
+      jobs.pop_front();
+      lock.unlock();
+      std::string err;
+      SoundPtr full = decodeFile(job.path, err);
+      // The length is the header's, as the clock already counts it.
+      if (full) *job.pcm = *full->pcm;
+      job.pcm->resize(job.frames * kOutChannels, 0);
+      job.ready->store(true, std::memory_order_release);
+      lock.lock();
+      if (!full) failures.push_back("Audio: cannot load sound file \"" + job.path + "\": " + err);
+    }
+  }
+  void stopDecoder() {
+    if (!decoder.joinable()) return;
+    {
+      std::lock_guard<std::mutex> lock(jobsMutex);
+      stopping = true;
+    }
+    jobsWake.notify_one();
+    decoder.join();
+  }
+
+  // Starts the mixer on a channel's sound, offsetFrames into it.
+  void startChunk(int channel, size_t offsetFrames) {
+    Channel& c = ch[channel - 1];
+    const Samples& pcm = *c.sound->pcm;
+    const size_t total = pcm.size() / kOutChannels;
+    if (offsetFrames >= total) return;
+    // The mixer only reads the samples.
+    c.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(const_cast<int16_t*>(pcm.data() + offsetFrames * kOutChannels)),
+                                static_cast<Uint32>((total - offsetFrames) * kOutChannels * 2));
+    if (c.chunk) {
+      Mix_Volume(channel - 1, static_cast<int>(std::lround(c.volume * MIX_MAX_VOLUME)));
+      Mix_PlayChannel(channel - 1, c.chunk, c.loops);
+      if (c.paused) Mix_Pause(channel - 1);
+    }
+  }
+
+  // Channels whose sound has become ready since they were told to play.
+  void startWaiting() {
+    for (int i = 0; i < kChannels; ++i) {
+      Channel& c = ch[i];
+      if (!c.active || !c.waiting || !c.sound->isReady()) continue;
+      c.waiting = false;
+      const double played = (c.paused ? c.pausedAt : rt.now()) - c.startedAt - c.pausedTotal;
+      // A looping sound starts from its beginning; any other where the clock has got to.
+      const size_t offset = c.loops != 0 ? 0 : static_cast<size_t>(std::max(0.0, played) * kSampleRate / 1000.0);
+      startChunk(i + 1, offset);
+    }
+    std::vector<std::string> lines;
+    {
+      std::lock_guard<std::mutex> lock(jobsMutex);
+      lines.swap(failures);
+    }
+    for (const std::string& l : lines) print(l);
+  }
 
   static double endTime(const Channel& c) {
     if (c.loops < 0) return std::numeric_limits<double>::infinity();
@@ -204,6 +332,7 @@ struct Audio::Impl {
     c.sound.reset();
     c.active = false;
     c.paused = false;
+    c.waiting = false;
     return fn;
   }
 
@@ -215,6 +344,7 @@ struct Audio::Impl {
   }
 
   void onTimers() {
+    if (decoder.joinable()) startWaiting();
     for (int round = 0; round < 64 && !pending.empty(); ++round) {
       std::vector<Pending> list;
       list.swap(pending);
@@ -278,6 +408,7 @@ Audio::Audio(Runtime& rt) : rt_(rt), impl_(std::make_unique<Impl>(rt)) {
 }
 
 Audio::~Audio() {
+  impl_->stopDecoder();
   rt_.removeHook(impl_->hook);
   for (int c = 1; c <= kChannels; ++c) {
     if (impl_->ch[c - 1].active) impl_->finish(c);
@@ -295,8 +426,56 @@ Audio::~Audio() {
 bool Audio::deviceOpen() const { return impl_->device; }
 
 SoundPtr Audio::load(const std::string& fullPath) {
+  // A file decoded before (and not changed since) is not decoded again while its samples are held or kept.
+  struct stat st {};
+  const bool there = ::stat(fullPath.c_str(), &st) == 0;
+  const int64_t mtime = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+  if (there) {
+    auto it = impl_->decoded.find(fullPath);
+    if (it != impl_->decoded.end() && it->second.mtime == mtime && it->second.size == st.st_size) {
+      if (auto pcm = it->second.pcm.lock()) {
+        auto s = std::make_shared<SoundData>();
+        s->name = fullPath;
+        s->pcm = pcm;
+        s->ready = it->second.ready;
+        s->frames = it->second.frames;
+        s->durationMs = s->frames * 1000.0 / kSampleRate;
+        impl_->kept.use(pcm, s->frames * kOutChannels * sizeof(int16_t));
+        return s;
+      }
+    }
+  }
   std::string err;
-  SoundPtr s = decodeFile(fullPath, err);
+  SoundPtr s;
+  if (rt_.config().decodeBehind && there) {
+    // The header gives the length at once; the samples follow from the decoding thread.
+    SF_INFO info{};
+    SNDFILE* f = sf_open(fullPath.c_str(), SFM_READ, &info);
+    const bool usable = f && info.frames > 0 && info.channels >= 1 && info.channels <= 64 &&
+                        info.samplerate >= 1000 && info.samplerate <= 768000;
+    if (f) sf_close(f);
+    if (usable) {
+      auto job = Impl::Job{fullPath, std::make_shared<Samples>(), std::make_shared<std::atomic<bool>>(false),
+                           outputFrames(info.frames, info.samplerate)};
+      s = std::make_shared<SoundData>();
+      s->name = fullPath;
+      s->pcm = job.pcm;
+      s->ready = job.ready;
+      s->frames = job.frames;
+      s->durationMs = s->frames * 1000.0 / kSampleRate;
+      if (!impl_->decoder.joinable()) impl_->decoder = std::thread([this] { impl_->decodeLoop(); });
+      {
+        std::lock_guard<std::mutex> lock(impl_->jobsMutex);
+        impl_->jobs.push_back(std::move(job));
+      }
+      impl_->jobsWake.notify_one();
+    }
+  }
+  if (!s) s = decodeFile(fullPath, err);
+  if (s && there) {
+    impl_->decoded[fullPath] = Impl::Decoded{s->pcm, s->ready, s->frames, mtime, static_cast<int64_t>(st.st_size)};
+    impl_->kept.use(s->pcm, s->frames * kOutChannels * sizeof(int16_t));
+  }
   if (!s) {
     print("Audio: cannot load sound file \"" + fullPath + "\": " + err);
     rt_.display().noteMissing(fullPath);  // read by the missing-asset check
@@ -321,7 +500,8 @@ double Audio::durationMs(const SoundPtr& s) const { return s ? s->durationMs : 0
 
 std::span<const int16_t> Audio::samples(const SoundPtr& s) {
   if (!s) return {};
-  return {s->pcm.data(), s->pcm.size()};
+  while (!s->isReady()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  return {s->pcm->data(), s->pcm->size()};
 }
 
 void Audio::dispose(SoundPtr& s) {
@@ -348,11 +528,10 @@ int Audio::play(const SoundPtr& s, PlayOptions o) {
   c.pausedTotal = 0;
   c.onComplete = std::move(o.onComplete);
   if (impl_->device) {
-    c.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(s->pcm.data()), static_cast<Uint32>(s->pcm.size() * 2));
-    if (c.chunk) {
-      Mix_Volume(channel - 1, static_cast<int>(std::lround(c.volume * MIX_MAX_VOLUME)));
-      Mix_PlayChannel(channel - 1, c.chunk, c.loops);
-    }
+    if (s->isReady())
+      impl_->startChunk(channel, 0);
+    else
+      c.waiting = true;
   }
   return channel;
 }

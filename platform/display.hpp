@@ -10,6 +10,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "platform/event.hpp"
+#include "platform/keep.hpp"
 
 struct SDL_Surface;
 struct _TTF_Font;
@@ -201,6 +203,14 @@ struct PixelData {
   int width = 0, height = 0;
   std::vector<uint32_t> argb;  // straight (not premultiplied) ARGB8888, row-major, width*height values
   uint64_t id = 0;             // unique per decode, for texture caches
+  // False while the display's decoding thread still fills argb (width and height are known from the file's
+  // header): argb is not to be read until this is true. A failed decode ends true with argb empty.
+  std::atomic<bool> ready{true};
+
+  PixelData() = default;
+  PixelData(const PixelData& o)
+      : path(o.path), width(o.width), height(o.height), argb(o.argb), id(o.id), ready(o.ready.load()) {}
+  PixelData& operator=(const PixelData&) = delete;
 };
 using PixelsPtr = std::shared_ptr<const PixelData>;
 
@@ -409,9 +419,26 @@ class Display {
   std::shared_ptr<Line> newLine(double x1, double y1, double x2, double y2, Group* parent = nullptr);
 
   // Decoding with a cache; a missing or corrupt file prints one line naming it and returns null.
+  // Decoded pictures stay decoded after their last picture goes, the most recently used first, within a
+  // budget of bytes (a page visited again shows without decoding).
   PixelsPtr loadPixels(const std::string& fullPath);
   std::string resolve(const std::string& file, const std::string& baseDir) const;
   void clearPixelCache();
+  static constexpr size_t kDefaultPictureBudget = size_t{48} << 20;
+  // With decode-behind (the window), a file not yet decoded gives at once pixels whose size is the header's
+  // and which a thread of the display fills: the picture shows from the first frame after that. Failures are
+  // printed (and noted as missing) at the next collectDecoded. Off: files are decoded at once.
+  void setDecodeBehind(bool on);
+  bool decodeBehind() const { return decodeBehind_; }
+  // Prints the decodes that failed since the last call (the runtime calls it each frame, before drawing).
+  void collectDecoded();
+  // Waits until every decode under way is done, then collects (captures call it, so pictures are whole).
+  void finishDecoding();
+  void setPictureBudget(size_t bytes) { keptPixels_.setBudget(bytes); }
+  size_t keptPictureBytes() const { return keptPixels_.bytes(); }
+  // Whether the pixels of this id are held by the keep list (the renderer lets their texture go when nothing
+  // else holds them).
+  bool onlyKept(const PixelData* p) const { return keptPixels_.contains(p); }
   // Every file that failed to load since the start (the missing-asset check reads it).
   const std::vector<std::string>& missingFiles() const { return missing_; }
   void noteMissing(const std::string& path);
@@ -467,6 +494,13 @@ class Display {
     bool failed = false;  // this version of the file was refused or could not be decoded
   };
   std::unordered_map<std::string, CachedPixels> pixelCache_;
+  KeepList<const PixelData> keptPixels_{kDefaultPictureBudget};
+  struct Decoder;
+  struct DecoderDeleter {
+    void operator()(Decoder* d) const;
+  };
+  std::unique_ptr<Decoder, DecoderDeleter> decoder_;
+  bool decodeBehind_ = false;
   std::vector<std::string> missing_;
   std::unordered_map<int64_t, std::weak_ptr<DisplayObject>> focus_;
   struct TouchStart {

@@ -1,5 +1,6 @@
 // Pictures, image sheets and sprites. Files are decoded by SDL_image into straight ARGB8888 pixels, shared
-// by every picture of the same file while any of them lives (and decoded again when the file changes). A
+// by every picture of the same file while any of them lives or while they are among the most recently used
+// within the picture budget (and decoded again when the file changes). A
 // missing or damaged file prints one line naming it, is remembered in missingFiles(), and gives a picture
 // with no pixels, which draws as nothing. A picture whose header claims more than kMaxPictureSide pixels a
 // side or kMaxPicturePixels in all is refused before anything is decoded, and a refused or failed file is
@@ -12,7 +13,11 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
 #include <optional>
+#include <thread>
 
 #include "platform/display.hpp"
 #include "platform/runtime.hpp"
@@ -90,7 +95,155 @@ void Display::noteMissing(const std::string& path) {
   if (std::find(missing_.begin(), missing_.end(), path) == missing_.end()) missing_.push_back(path);
 }
 
-void Display::clearPixelCache() { pixelCache_.clear(); }
+void Display::clearPixelCache() {
+  pixelCache_.clear();
+  keptPixels_.clear();
+}
+
+namespace {
+
+size_t pictureBytes(const PixelData& p) { return size_t(p.width) * size_t(p.height) * sizeof(uint32_t); }
+
+// Decodes a file into px (size and pixels); touches nothing else, so it may run on any thread.
+bool decodeInto(const std::string& fullPath, PixelData& px, std::string& why) {
+  SDL_Surface* raw = IMG_Load(fullPath.c_str());
+  if (!raw) {
+    const char* e = IMG_GetError();
+    why = e && *e ? e : "cannot decode";
+    return false;
+  }
+  if (raw->w > kMaxPictureSide || raw->h > kMaxPictureSide ||
+      static_cast<int64_t>(raw->w) * raw->h > kMaxPicturePixels) {
+    SDL_FreeSurface(raw);
+    why = "it is larger than the picture limit";
+    return false;
+  }
+  SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_FreeSurface(raw);
+  if (!s) {
+    why = SDL_GetError();
+    return false;
+  }
+  px.width = s->w;
+  px.height = s->h;
+  px.argb.resize(static_cast<size_t>(s->w) * static_cast<size_t>(s->h));
+  SDL_LockSurface(s);
+  for (int row = 0; row < s->h; ++row)
+    std::memcpy(px.argb.data() + static_cast<size_t>(row) * s->w,
+                static_cast<const uint8_t*>(s->pixels) + row * s->pitch, static_cast<size_t>(s->w) * 4);
+  SDL_UnlockSurface(s);
+  SDL_FreeSurface(s);
+  return true;
+}
+
+}  // namespace
+
+// The decoding thread: files one after another, each filling the pixels that pictures already hold.
+struct Display::Decoder {
+  struct Job {
+    std::shared_ptr<PixelData> px;
+    int64_t mtime = 0, size = 0;
+  };
+  struct Failure {
+    std::string path;
+    int64_t mtime = 0, size = 0;
+    std::string why;
+  };
+  std::mutex m;
+  std::condition_variable wake, idle;
+  std::deque<Job> jobs;
+  std::vector<Failure> failures;
+  std::atomic<bool> failed{false};
+  bool busy = false, stopping = false;
+  std::thread thread{[this] { run(); }};
+
+  ~Decoder() {
+    {
+      std::lock_guard<std::mutex> lock(m);
+      stopping = true;
+    }
+    wake.notify_one();
+    thread.join();
+  }
+
+  void push(Job job) {
+    {
+      std::lock_guard<std::mutex> lock(m);
+      jobs.push_back(std::move(job));
+    }
+    wake.notify_one();
+  }
+
+  void waitIdle() {
+    std::unique_lock<std::mutex> lock(m);
+    idle.wait(lock, [this] { return jobs.empty() && !busy; });
+  }
+
+  void run() {
+    std::unique_lock<std::mutex> lock(m);
+    while (true) {
+      wake.wait(lock, [this] { return stopping || !jobs.empty(); });
+      if (stopping) {
+        for (Job& j : jobs) j.px->ready.store(true, std::memory_order_release);  // nothing to show
+        jobs.clear();
+        idle.notify_all();
+        return;
+      }
+      Job job = std::move(jobs.front());
+      jobs.pop_front();
+      busy = true;
+      lock.unlock();
+      PixelData decoded;
+      std::string why;
+      bool ok = decodeInto(job.px->path, decoded, why);
+      if (ok && (decoded.width != job.px->width || decoded.height != job.px->height)) {
+        ok = false;
+        why = "its pixels do not match its header";
+      }
+      if (ok) job.px->argb = std::move(decoded.argb);
+      job.px->ready.store(true, std::memory_order_release);
+      lock.lock();
+      busy = false;
+      if (!ok) {
+        failures.push_back(Failure{job.px->path, job.mtime, job.size, why});
+        failed = true;
+      }
+      if (jobs.empty()) idle.notify_all();
+    }
+  }
+};
+
+void Display::DecoderDeleter::operator()(Decoder* d) const { delete d; }
+
+void Display::setDecodeBehind(bool on) {
+  if (on == decodeBehind_) return;
+  if (!on) finishDecoding();
+  decodeBehind_ = on;
+  if (!on) decoder_.reset();
+}
+
+void Display::collectDecoded() {
+  if (!decoder_ || !decoder_->failed) return;
+  std::vector<Decoder::Failure> failures;
+  {
+    std::lock_guard<std::mutex> lock(decoder_->m);
+    failures.swap(decoder_->failures);
+    decoder_->failed = false;
+  }
+  for (const auto& f : failures) {
+    print("Display: cannot load picture " + f.path + ": " + f.why);
+    noteMissing(f.path);
+    auto it = pixelCache_.find(f.path);
+    if (it != pixelCache_.end() && it->second.mtime == f.mtime && it->second.size == f.size)
+      it->second = CachedPixels{{}, f.mtime, f.size, it->second.inode, true};
+  }
+}
+
+void Display::finishDecoding() {
+  if (!decoder_) return;
+  decoder_->waitIdle();
+  collectDecoded();
+}
 
 PixelsPtr Display::loadPixels(const std::string& fullPath) {
   struct stat st {};
@@ -106,7 +259,10 @@ PixelsPtr Display::loadPixels(const std::string& fullPath) {
   if (it != pixelCache_.end() && it->second.mtime == mtime && it->second.size == st.st_size &&
       it->second.inode == inode) {
     if (it->second.failed) return nullptr;  // reported when it failed; not tried again until it changes
-    if (auto p = it->second.pixels.lock()) return p;
+    if (auto p = it->second.pixels.lock()) {
+      keptPixels_.use(p, pictureBytes(*p));
+      return p;
+    }
   }
   auto fail = [&](const std::string& why) -> PixelsPtr {
     print("Display: cannot load picture " + fullPath + ": " + why);
@@ -115,40 +271,31 @@ PixelsPtr Display::loadPixels(const std::string& fullPath) {
     return nullptr;
   };
 
-  if (auto size = readPictureSize(fullPath)) {
+  const std::optional<PictureSize> size = readPictureSize(fullPath);
+  if (size) {
     if (size->width <= 0 || size->height <= 0 || size->width > kMaxPictureSide ||
         size->height > kMaxPictureSide || size->width * size->height > kMaxPicturePixels)
       return fail("its header claims " + std::to_string(size->width) + " x " + std::to_string(size->height) +
                   " pixels (the limit is " + std::to_string(kMaxPictureSide) + " a side and " +
                   std::to_string(kMaxPicturePixels / (1024 * 1024)) + " Mpixels)");
   }
-  SDL_Surface* raw = IMG_Load(fullPath.c_str());
-  if (!raw) {
-    const char* why = IMG_GetError();
-    return fail(why && *why ? why : "cannot decode");
-  }
-  if (raw->w > kMaxPictureSide || raw->h > kMaxPictureSide ||
-      static_cast<int64_t>(raw->w) * raw->h > kMaxPicturePixels) {
-    SDL_FreeSurface(raw);
-    return fail("it is larger than the picture limit");
-  }
-  SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
-  SDL_FreeSurface(raw);
-  if (!s) return fail(SDL_GetError());
   auto px = std::make_shared<PixelData>();
   px->path = fullPath;
-  px->width = s->w;
-  px->height = s->h;
   px->id = nextPixelsId_++;
-  px->argb.resize(static_cast<size_t>(s->w) * static_cast<size_t>(s->h));
-  SDL_LockSurface(s);
-  for (int row = 0; row < s->h; ++row)
-    std::memcpy(px->argb.data() + static_cast<size_t>(row) * s->w, static_cast<const uint8_t*>(s->pixels) + row * s->pitch,
-                static_cast<size_t>(s->w) * 4);
-  SDL_UnlockSurface(s);
-  SDL_FreeSurface(s);
+  if (decodeBehind_ && size) {
+    // The size is the header's; the pixels follow from the decoding thread.
+    px->width = int(size->width);
+    px->height = int(size->height);
+    px->ready.store(false, std::memory_order_relaxed);
+    if (!decoder_) decoder_.reset(new Decoder);
+    decoder_->push(Decoder::Job{px, mtime, static_cast<int64_t>(st.st_size)});
+  } else {
+    std::string why;
+    if (!decodeInto(fullPath, *px, why)) return fail(why);
+  }
   PixelsPtr shared = px;
   pixelCache_[fullPath] = CachedPixels{shared, mtime, static_cast<int64_t>(st.st_size), inode};
+  keptPixels_.use(shared, pictureBytes(*shared));
   return shared;
 }
 

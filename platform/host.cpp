@@ -48,10 +48,8 @@ Host::Host(Runtime& rt, HostConfig cfg) : rt_(rt), cfg_(std::move(cfg)), input_(
 
   hooks_[0] = rt_.addHook(Phase::Input, [this](double) { pump(); });
   hooks_[1] = rt_.addHook(Phase::Draw, [this](double) {
-    if (!cfg_.headless && renderer_) {
-      renderer_->draw();
-      renderer_->present();
-    }
+    // A frame that shows what the window already shows is neither drawn nor presented.
+    if (!cfg_.headless && renderer_ && renderer_->drawIfChanged()) renderer_->present();
   });
 }
 
@@ -179,7 +177,15 @@ void Host::pump() {
     if (e.type == SDL_WINDOWEVENT &&
         (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED)) {
       updateSizes();
+      if (renderer_) renderer_->invalidate();
       continue;
+    }
+    if ((e.type == SDL_WINDOWEVENT &&
+         (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
+          e.window.event == SDL_WINDOWEVENT_RESTORED)) ||
+        e.type == SDL_RENDER_TARGETS_RESET || e.type == SDL_RENDER_DEVICE_RESET) {
+      // The window's pixels were lost or never shown: draw the next frame whole.
+      if (renderer_) renderer_->invalidate();
     }
     if (e.type == SDL_TEXTINPUT) {
       if (onTextInput) {

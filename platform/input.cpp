@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "platform/display.hpp"
+#include "platform/files.hpp"
 #include "platform/runtime.hpp"
 
 namespace platform {
@@ -154,6 +155,8 @@ void Input::injectSystem(const std::string& type) {
   e.type = type;
   e.time = rt_.now();
   rt_.dispatchEvent(e);
+  // What the app saved, up to and in answer to a suspend or an exit, is on disk before it goes.
+  if (type == "applicationSuspend" || type == "applicationExit") rt_.files().flush();
 }
 
 void Input::injectAccelerometer(double x, double y, double z, bool isShake) {

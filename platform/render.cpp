@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/render_internal.hpp"
 #include "platform/runtime.hpp"
@@ -22,6 +23,14 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr uint64_t kPictureIdleFrames = 600;
 constexpr uint64_t kTextIdleFrames = 180;
 constexpr uint64_t kSweepEvery = 60;
+// An object (or subtree) whose alpha down the tree is below this is not drawn: at most 5 of 255 levels of a
+// colour, which nobody sees. Such objects are still hit-tested (the faint tap catchers and blockers).
+constexpr double kBelowVisibleAlpha = 0.02;
+// A window frame uploads new pictures up to this many bytes (and always one), so that a page whose pictures
+// all arrive at once shows them over a few frames instead of stalling one.
+constexpr size_t kUploadBytesPerFrame = size_t{8} << 20;
+// Text textures get identities of their own, apart from picture ids.
+constexpr uint64_t kTextIdBase = uint64_t{1} << 63;
 
 uint8_t u8(double v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0, 1.0) * 255.0)); }
 
@@ -99,12 +108,10 @@ void Renderer::setOutputSize(int w, int h) {
 int Renderer::outputWidth() const { return impl_->outW; }
 int Renderer::outputHeight() const { return impl_->outH; }
 
-void Renderer::draw() {
-  if (!r_) return;
+void Renderer::record() {
   Impl& m = *impl_;
   m.beginFrame(m.outW, m.outH);
-  SDL_SetRenderDrawColor(r_, u8(background.r), u8(background.g), u8(background.b), 255);
-  SDL_RenderClear(r_);
+  m.list.clear = SDL_Color{u8(background.r), u8(background.g), u8(background.b), 255};
   const double sx = double(m.outW) / display_.contentWidth();
   const double sy = double(m.outH) / display_.contentHeight();
   const Affine out{sx, 0, 0, sy, 0, 0};
@@ -113,10 +120,46 @@ void Renderer::draw() {
   m.endFrame();
 }
 
+void Renderer::sendRecorded() {
+  Impl& m = *impl_;
+  SDL_SetRenderDrawColor(r_, m.list.clear.r, m.list.clear.g, m.list.clear.b, 255);
+  SDL_RenderClear(r_);
+  m.submit();
+}
+
+void Renderer::draw() {
+  if (!r_) return;
+  record();
+  sendRecorded();
+  std::swap(impl_->shown, impl_->list);
+  impl_->shownValid = false;  // drawn, but perhaps never presented
+}
+
+bool Renderer::drawIfChanged() {
+  if (!r_) return false;
+  Impl& m = *impl_;
+  m.spreadUploads = true;
+  record();
+  m.spreadUploads = false;
+  if (m.shownValid && m.list.sameAs(m.shown)) return false;
+  sendRecorded();
+  std::swap(m.shown, m.list);
+  m.shownValid = true;
+  return true;
+}
+
+void Renderer::invalidate() { impl_->shownValid = false; }
+const DrawList& Renderer::lastList() const { return impl_->shown; }
+
 void Renderer::drawObject(const DisplayObject& obj, const Affine& parent, double parentAlpha) {
   if (!r_) return;
-  impl_->drawObject(obj, parent, parentAlpha);
-  impl_->flush();
+  Impl& m = *impl_;
+  const size_t from = m.list.ops.size();
+  m.drawObject(obj, parent, parentAlpha);
+  m.flush();
+  m.submit(from);
+  m.list.ops.resize(from);
+  m.shownValid = false;
 }
 
 void Renderer::present() {
@@ -134,6 +177,11 @@ void Renderer::setRecorder(std::vector<CopyOp>* ops) { impl_->recorder = ops; }
 void Renderer::Impl::beginFrame(int w, int h) {
   ++frame;
   stats = RenderStats{};
+  list.reset();
+  list.w = w;
+  list.h = h;
+  uploadsLeft = spreadUploads ? kUploadBytesPerFrame : SIZE_MAX;
+  uploadedAny = false;
   targetW = w;
   targetH = h;
   SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
@@ -145,11 +193,15 @@ void Renderer::Impl::endFrame() {
   // A playing video makes a new PixelData every frame: holding each dead frame's texture until a sweep
   // would keep dozens of full-screen textures. Pictures drawn this frame are alive, so only the others
   // are asked.
+  // Pixels that only the display's keep list still holds (no picture shows them) go the same way: they are
+  // uploaded again if a picture comes back to them.
   for (auto it = pictures.begin(); it != pictures.end();) {
-    if (it->second.lastFrame != frame && it->second.pixels.expired())
-      it = dropPicture(it);
-    else
-      ++it;
+    bool unused = false;
+    if (it->second.lastFrame != frame) {
+      const long users = it->second.pixels.use_count();
+      unused = users == 0 || (users == 1 && display.onlyKept(it->second.pixels.lock().get()));
+    }
+    it = unused ? dropPicture(it) : std::next(it);
   }
 }
 
@@ -193,10 +245,59 @@ void Renderer::Impl::reportOnce(const std::string& key, const std::string& line)
 
 void Renderer::Impl::flush() {
   if (verts.empty()) return;
-  SDL_RenderGeometry(r, nullptr, verts.data(), int(verts.size()), nullptr, 0);
+  DrawOp op;
+  op.type = DrawOp::Type::Geometry;
+  op.first = int(list.verts.size());
+  op.count = int(verts.size());
+  list.verts.insert(list.verts.end(), verts.begin(), verts.end());
+  list.ops.push_back(op);
   ++stats.geometryDraws;
   verts.clear();
   haveLastTri = false;
+}
+
+void Renderer::Impl::submit(size_t from) {
+  for (size_t i = from; i < list.ops.size(); ++i) {
+    const DrawOp& op = list.ops[i];
+    switch (op.type) {
+      case DrawOp::Type::Copy:
+      case DrawOp::Type::CopyEx: {
+        // Mods are set before every copy: the software renderer overwrites them after a geometry draw.
+        SDL_SetTextureBlendMode(op.tex, SDL_BlendMode(op.blend));
+        SDL_SetTextureColorMod(op.tex, op.r, op.g, op.b);
+        SDL_SetTextureAlphaMod(op.tex, op.a);
+        const SDL_Rect src{op.srcX, op.srcY, op.srcW, op.srcH};
+        const SDL_FRect dst{op.dstX, op.dstY, op.dstW, op.dstH};
+        if (op.type == DrawOp::Type::Copy)
+          SDL_RenderCopyF(r, op.tex, &src, &dst);
+        else
+          SDL_RenderCopyExF(r, op.tex, &src, &dst, op.angle, nullptr, SDL_RendererFlip(op.flip));
+        break;
+      }
+      case DrawOp::Type::Geometry:
+        if (op.tex) {
+          // Geometry ignores texture mods (the tint rides on the vertices); they are put back to neutral.
+          SDL_SetTextureBlendMode(op.tex, SDL_BLENDMODE_BLEND);
+          SDL_SetTextureColorMod(op.tex, 255, 255, 255);
+          SDL_SetTextureAlphaMod(op.tex, 255);
+        }
+        SDL_RenderGeometry(r, op.tex, list.verts.data() + op.first, op.count, nullptr, 0);
+        break;
+      case DrawOp::Type::FillRect: {
+        SDL_SetRenderDrawColor(r, op.r, op.g, op.b, op.a);
+        const SDL_FRect rect{op.dstX, op.dstY, op.dstW, op.dstH};
+        SDL_RenderFillRectF(r, &rect);
+        break;
+      }
+    }
+  }
+}
+
+bool DrawList::sameAs(const DrawList& o) const {
+  if (clear.r != o.clear.r || clear.g != o.clear.g || clear.b != o.clear.b || w != o.w || h != o.h) return false;
+  if (ops != o.ops || verts.size() != o.verts.size()) return false;
+  // SDL_Vertex is floats and bytes without padding.
+  return verts.empty() || std::memcmp(verts.data(), o.verts.data(), verts.size() * sizeof(SDL_Vertex)) == 0;
 }
 
 // ---- the tree ----------------------------------------------------------------------------------------------
@@ -204,7 +305,7 @@ void Renderer::Impl::flush() {
 void Renderer::Impl::drawObject(const DisplayObject& obj, const Affine& parent, double parentAlpha) {
   if (!obj.isVisible) return;
   const double alpha = parentAlpha * std::clamp(obj.alpha, 0.0, 1.0);
-  if (alpha <= 0) return;
+  if (alpha < kBelowVisibleAlpha) return;
   const Affine m = parent * obj.localTransform();
   switch (obj.kind()) {
     case Kind::Group: {
@@ -253,6 +354,12 @@ PictureTexture* Renderer::Impl::pictureTexture(const PixelsPtr& px) {
     }
     dropPicture(it);
   }
+  // Pixels still being decoded draw as nothing until they are ready.
+  if (!px->ready.load(std::memory_order_acquire)) return nullptr;
+  const size_t bytes = size_t(std::max(px->width, 0)) * size_t(std::max(px->height, 0)) * 4;
+  if (uploadedAny && bytes > uploadsLeft) return nullptr;  // next frame
+  uploadedAny = true;
+  uploadsLeft -= std::min(uploadsLeft, bytes);
   PictureTexture p;
   p.pixels = px;
   p.w = px->width;
@@ -292,11 +399,11 @@ void Renderer::Impl::drawPicture(const DisplayObject& obj, const PixelsPtr& px, 
   if (x1 <= x0 || y1 <= y0) return;
   const SDL_Rect src{x0, y0, x1 - x0, y1 - y0};
   const Bounds bx = obj.box();
-  copyQuad(pt->tex, pt->w, pt->h, src, m, bx.xMin, bx.yMin, bx.width(), bx.height(), obj.fillColor(), alpha,
+  copyQuad(pt->tex, px->id, pt->w, pt->h, src, m, bx.xMin, bx.yMin, bx.width(), bx.height(), obj.fillColor(), alpha,
            pt->opaque);
 }
 
-void Renderer::Impl::copyQuad(SDL_Texture* tex, int texW, int texH, const SDL_Rect& src, const Affine& m, double x0,
+void Renderer::Impl::copyQuad(SDL_Texture* tex, uint64_t texId, int texW, int texH, const SDL_Rect& src, const Affine& m, double x0,
                               double y0, double w, double h, Color tint, double alpha, bool opaque) {
   if (!(w > 0 && h > 0)) return;
   const SDL_Color col = colorOf(tint, alpha);
@@ -332,13 +439,26 @@ void Renderer::Impl::copyQuad(SDL_Texture* tex, int texW, int texH, const SDL_Re
     // rotated copies keep blending for the corners around them.
     const bool plain = angle == 0 && flip == SDL_FLIP_NONE;
     const SDL_BlendMode blend = opaque && plain && col.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
-    SDL_SetTextureBlendMode(tex, blend);
-    SDL_SetTextureColorMod(tex, col.r, col.g, col.b);
-    SDL_SetTextureAlphaMod(tex, col.a);
-    if (plain)
-      SDL_RenderCopyF(r, tex, &src, &dst);
-    else
-      SDL_RenderCopyExF(r, tex, &src, &dst, angle, nullptr, SDL_RendererFlip(flip));
+    DrawOp op;
+    op.type = plain ? DrawOp::Type::Copy : DrawOp::Type::CopyEx;
+    op.tex = tex;
+    op.texId = texId;
+    op.srcX = src.x;
+    op.srcY = src.y;
+    op.srcW = src.w;
+    op.srcH = src.h;
+    op.dstX = dst.x;
+    op.dstY = dst.y;
+    op.dstW = dst.w;
+    op.dstH = dst.h;
+    op.angle = plain ? 0 : angle;
+    op.flip = flip;
+    op.blend = int(blend);
+    op.r = col.r;
+    op.g = col.g;
+    op.b = col.b;
+    op.a = col.a;
+    list.ops.push_back(op);
     ++stats.copies;
     if (recorder) {
       recorder->push_back(CopyOp{tex, src.x, src.y, src.w, src.h, dst.x, dst.y, dst.w, dst.h, angle, flip,
@@ -355,18 +475,19 @@ void Renderer::Impl::copyQuad(SDL_Texture* tex, int texW, int texH, const SDL_Re
       {{float(p2.x), float(p2.y)}, col, {u1, v1}},
       {{float(p3.x), float(p3.y)}, col, {u0, v1}},
   };
-  // Two triangles kept apart by a zero-area one on the software renderer (see tri()).
+  // Two triangles, kept apart by a zero-area one on the software renderer (see tri()).
   const SDL_Vertex sep{{-1e5f, -1e5f}, col, {0, 0}};
-  const SDL_Vertex nine[9] = {v[0], v[1], v[2], sep, sep, sep, v[0], v[2], v[3]};
-  SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-  SDL_SetTextureColorMod(tex, 255, 255, 255);
-  SDL_SetTextureAlphaMod(tex, 255);
-  if (softwareQuirks) {
-    SDL_RenderGeometry(r, tex, nine, 9, nullptr, 0);
-  } else {
-    static const int quad[6] = {0, 1, 2, 0, 2, 3};
-    SDL_RenderGeometry(r, tex, v, 4, quad, 6);
-  }
+  DrawOp op;
+  op.type = DrawOp::Type::Geometry;
+  op.tex = tex;
+  op.texId = texId;
+  op.first = int(list.verts.size());
+  if (softwareQuirks)
+    list.verts.insert(list.verts.end(), {v[0], v[1], v[2], sep, sep, sep, v[0], v[2], v[3]});
+  else
+    list.verts.insert(list.verts.end(), {v[0], v[1], v[2], v[0], v[2], v[3]});
+  op.count = int(list.verts.size()) - op.first;
+  list.ops.push_back(op);
   ++stats.geometryDraws;
   ++stats.skewedObjects;
 }
@@ -390,6 +511,7 @@ TextTexturePtr Renderer::Impl::textTexture(const Text& t, double scale) {
 
   auto tt = std::make_shared<TextTexture>();
   tt->scale = scale;
+  tt->id = kTextIdBase + nextTextId++;
   texts.emplace(key, tt);
   ++stats.textRenders;
   TTF_Font* f = display.font(t.font(), t.fontSize() * scale);
@@ -484,7 +606,7 @@ void Renderer::Impl::drawText(const Text& t, const Affine& m, double alpha) {
     x0 = boxW - tw;
   const double y0 = 0;  // the box starts at the first line
   const SDL_Rect src{0, 0, tt->w, tt->h};
-  copyQuad(tt->tex, tt->w, tt->h, src, m, x0, y0, tw, th, t.fillColor(), alpha);
+  copyQuad(tt->tex, tt->id, tt->w, tt->h, src, m, x0, y0, tw, th, t.fillColor(), alpha);
 }
 
 // ---- shapes ------------------------------------------------------------------------------------------------
@@ -560,9 +682,17 @@ void Renderer::Impl::fillDisc(Point centre, double radius, int segments, SDL_Col
 void Renderer::Impl::fillRectOut(double x0, double y0, double x1, double y1, SDL_Color col) {
   if (x1 <= x0 || y1 <= y0 || col.a == 0) return;
   flush();
-  SDL_SetRenderDrawColor(r, col.r, col.g, col.b, col.a);
-  const SDL_FRect rect{float(x0), float(y0), float(x1 - x0), float(y1 - y0)};
-  SDL_RenderFillRectF(r, &rect);
+  DrawOp op;
+  op.type = DrawOp::Type::FillRect;
+  op.dstX = float(x0);
+  op.dstY = float(y0);
+  op.dstW = float(x1 - x0);
+  op.dstH = float(y1 - y0);
+  op.r = col.r;
+  op.g = col.g;
+  op.b = col.b;
+  op.a = col.a;
+  list.ops.push_back(op);
   ++stats.rectFills;
 }
 

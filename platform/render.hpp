@@ -7,16 +7,14 @@
 // Alpha multiplies down the tree; a picture's fill colour tints it; a text's fill colour is its colour.
 #pragma once
 
+#include <SDL.h>
+
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/display.hpp"
-
-struct SDL_Renderer;
-struct SDL_Texture;
-struct SDL_Surface;
 
 namespace platform {
 
@@ -41,6 +39,36 @@ struct CopyOp {
   uint8_t r = 255, g = 255, b = 255, a = 255;
 };
 
+// One command of a frame's draw list. The walk of the tree records them; they are sent to SDL after it, so that
+// a frame whose list equals the one last shown need not be drawn or presented again.
+struct DrawOp {
+  enum class Type : uint8_t { Copy, CopyEx, Geometry, FillRect };
+  Type type = Type::Copy;
+  SDL_Texture* tex = nullptr;  // Geometry: null for plain triangles
+  uint64_t texId = 0;          // the pixels' (or the text's) identity, so a reused address compares unequal
+  int srcX = 0, srcY = 0, srcW = 0, srcH = 0;
+  float dstX = 0, dstY = 0, dstW = 0, dstH = 0;  // FillRect: the rectangle
+  double angle = 0;
+  int flip = 0;
+  int blend = SDL_BLENDMODE_BLEND;
+  uint8_t r = 255, g = 255, b = 255, a = 255;
+  int first = 0, count = 0;  // Geometry: a range of the frame's vertices
+  bool operator==(const DrawOp&) const = default;
+};
+
+// What a frame sends to SDL: the clear colour, the output size, the commands and their vertices.
+struct DrawList {
+  SDL_Color clear{0, 0, 0, 255};
+  int w = 0, h = 0;
+  std::vector<DrawOp> ops;
+  std::vector<SDL_Vertex> verts;
+  void reset() {
+    ops.clear();
+    verts.clear();
+  }
+  bool sameAs(const DrawList& o) const;
+};
+
 class Renderer {
  public:
   explicit Renderer(Display& display, SDL_Renderer* r);
@@ -57,6 +85,13 @@ class Renderer {
 
   // Clears and draws the stage then the overlay onto the output; does not present.
   void draw();
+  // The same, unless the frame's draw list equals the one this last drew (then the output still shows it and
+  // nothing is sent): returns whether it drew, i.e. whether there is anything to present.
+  bool drawIfChanged();
+  // The output no longer shows the last frame (exposed, resized, reset): the next drawIfChanged draws.
+  void invalidate();
+  // The draw list of the last frame that draw or drawIfChanged sent.
+  const DrawList& lastList() const;
   // Draws one subtree into the current target with the given transform (content -> target pixels) applied on
   // top of the object's own.
   void drawObject(const DisplayObject& obj, const Affine& parent, double parentAlpha);
@@ -85,6 +120,8 @@ class Renderer {
 
  private:
   struct Impl;
+  void record();        // walks the tree into the frame's draw list (textures made as needed)
+  void sendRecorded();  // clears the output and sends the list
   std::unique_ptr<Impl> impl_;
   Display& display_;
   SDL_Renderer* r_;

@@ -69,6 +69,7 @@ bool saveAndFree(SDL_Surface* s, const std::string& fullPath) {
 
 SDL_Surface* Renderer::renderToSurface(bool withOverlay) {
   if (!r_) return nullptr;
+  display_.finishDecoding();  // a picture shows everything that has been loaded
   Impl& m = *impl_;
   const int cw = display_.contentWidth(), ch = display_.contentHeight();
   const bool targets = SDL_RenderTargetSupported(r_);
@@ -97,6 +98,8 @@ SDL_Surface* Renderer::renderToSurface(bool withOverlay) {
   m.drawObject(display_.stage(), Affine{}, 1.0);
   if (withOverlay) m.drawObject(display_.overlay(), Affine{}, 1.0);
   m.endFrame();
+  m.submit();
+  m.shownValid = false;  // the output may have been drawn over; the next frame is sent whole
   SDL_Surface* s = readTarget(r_, cw, ch, SDL_PIXELFORMAT_RGB888);
   if (targets) SDL_SetRenderTarget(r_, previous);
   return s;
@@ -104,6 +107,7 @@ SDL_Surface* Renderer::renderToSurface(bool withOverlay) {
 
 SDL_Surface* Renderer::renderObjectToSurface(const DisplayObject& obj, bool opaque, bool clipToContent) {
   if (!r_) return nullptr;
+  display_.finishDecoding();
   Impl& m = *impl_;
   Bounds b = obj.contentBounds();
   if (clipToContent) {
@@ -147,6 +151,8 @@ SDL_Surface* Renderer::renderObjectToSurface(const DisplayObject& obj, bool opaq
   const Affine shift{1, 0, 0, 1, -b.xMin, -b.yMin};
   m.drawObject(obj, shift * toParentContent, 1.0);
   m.endFrame();
+  m.submit();
+  m.shownValid = false;  // the output may have been drawn over; the next frame is sent whole
   SDL_Surface* s = readTarget(r_, w, h, SDL_PIXELFORMAT_ARGB8888);
   SDL_SetRenderTarget(r_, previous);
   SDL_DestroyTexture(target);

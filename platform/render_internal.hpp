@@ -24,6 +24,7 @@ struct PictureTexture {
 
 struct TextTexture {
   SDL_Texture* tex = nullptr;
+  uint64_t id = 0;      // content identity in draw lists (a freed texture's address may come back)
   int w = 0, h = 0;     // pixels
   double scale = 1;     // pixels per point it was rasterised at
   uint64_t lastFrame = 0;
@@ -52,7 +53,14 @@ struct Renderer::Impl {
   int outW = 1280, outH = 720;
   int targetW = 1280, targetH = 720;  // the target being drawn (culling)
   uint64_t frame = 0;
+  uint64_t nextTextId = 1;
   RenderStats stats;
+  DrawList list;       // being recorded
+  DrawList shown;      // last sent to the output by drawIfChanged (valid while shownValid)
+  bool shownValid = false;
+  bool spreadUploads = false;  // window frames: at most kUploadBytesPerFrame of new pictures a frame
+  size_t uploadsLeft = 0;      // bytes this frame may still upload
+  bool uploadedAny = false;
   std::vector<CopyOp>* recorder = nullptr;
 
   using PictureMap = std::unordered_map<uint64_t, PictureTexture>;
@@ -79,6 +87,8 @@ struct Renderer::Impl {
   void sweep();
   PictureMap::iterator dropPicture(PictureMap::iterator it);  // destroys its texture; returns the next entry
   void flush();
+  // Sends list.ops[from..] to SDL.
+  void submit(size_t from = 0);
   void reportOnce(const std::string& key, const std::string& line);
 
   void drawObject(const DisplayObject& obj, const Affine& parent, double parentAlpha);
@@ -87,7 +97,7 @@ struct Renderer::Impl {
   void drawText(const Text& t, const Affine& m, double alpha);
   void drawShape(const DisplayObject& obj, const Affine& m, double alpha);
   void drawLine(const Line& l, const Affine& m, double alpha);
-  void copyQuad(SDL_Texture* tex, int texW, int texH, const SDL_Rect& src, const Affine& m, double x0, double y0,
+  void copyQuad(SDL_Texture* tex, uint64_t texId, int texW, int texH, const SDL_Rect& src, const Affine& m, double x0, double y0,
                 double w, double h, Color tint, double alpha, bool opaque = false);
 
   PictureTexture* pictureTexture(const PixelsPtr& px);

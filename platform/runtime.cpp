@@ -19,6 +19,10 @@
 namespace platform {
 
 namespace {
+constexpr size_t kBehindPictureBudget = size_t{8} << 20;
+}  // namespace
+
+namespace {
 uint64_t seedFrom(uint64_t seed) {
   if (seed != 0) return seed;
   return static_cast<uint64_t>(std::chrono::high_resolution_clock::now().time_since_epoch().count()) ^
@@ -29,8 +33,14 @@ constexpr double kMaxRealFrameMs = 100;
 
 Runtime::Runtime(RuntimeConfig config) : config_(std::move(config)), random_(seedFrom(config_.seed)) {
   if (!(config_.frameMs > 0)) config_.frameMs = 1000.0 / 60.0;
-  files_ = std::make_unique<Files>(config_.resourceDir, config_.documentsDir, config_.tempDir);
+  files_ = std::make_unique<Files>(config_.resourceDir, config_.documentsDir, config_.tempDir,
+                                   config_.writeBehind);
   display_ = std::make_unique<Display>(*this);
+  if (config_.decodeBehind) {
+    // Decoding no longer holds up a frame, so few decoded pictures need to be kept (memory stays low).
+    display_->setDecodeBehind(true);
+    display_->setPictureBudget(kBehindPictureBudget);
+  }
   timers_ = std::make_unique<TimerService>(*this);
   tweens_ = std::make_unique<TweenService>(*this);
   frameEvent_.name = "enterFrame";
@@ -170,6 +180,7 @@ void Runtime::frameTo(double target) {
     e.time = now_;
     it->second.dispatch(e);
   }
+  display_->collectDecoded();
   runHooks(Phase::Draw, dt);
 }
 

@@ -1,7 +1,8 @@
 // The runtime: one event thread, one clock (real or virtual), and the frame order every module relies on.
 //
 // Each frame: input events; timers in order of due time, each fired with the clock set to its due time;
-// tweens and sprites; one fixed physics step; frame listeners; drawing. Every callback the runtime makes goes
+// tweens and sprites; one fixed physics step; frame listeners; drawing (after the display reports the
+// pictures whose decoding failed since the last frame). Every callback the runtime makes goes
 // through guard(), which prints "Handling the unhandled error" with the message and lets the app go on.
 #pragma once
 
@@ -34,6 +35,8 @@ struct RuntimeConfig {
   std::string documentsDir;    // per-user data
   std::string tempDir;         // scratch files
   uint64_t seed = 0;           // 0: seeded from the wall clock
+  bool writeBehind = false;    // state files put on disk by a thread of their own (the app); else at once
+  bool decodeBehind = false;   // pictures decoded by a thread of the display (the window); else at once
 };
 
 class Runtime {

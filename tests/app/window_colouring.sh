@@ -21,11 +21,14 @@ trap cleanup EXIT
 # Xvfb picks a free display itself, so that runs side by side do not meet.
 Xvfb -displayfd 3 -screen 0 1280x720x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 pids+=($!)
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+for _ in $(seq 300); do [ -s "$work/display" ] && break; sleep 0.1; done
 display=":$(head -1 "$work/display" 2>/dev/null)"
 [ "$display" != ":" ] || { echo "window test: Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
 export DISPLAY="$display" SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
-for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+# A loaded machine can take seconds before the server answers; the app must not start before it does.
+ready=""
+for _ in $(seq 300); do xdotool getmouselocation >/dev/null 2>&1 && { ready=1; break; }; sleep 0.1; done
+[ -n "$ready" ] || { echo "window test: the X server at $display does not answer"; cat "$work/xvfb.log"; exit 1; }
 
 docs="$work/documents"
 mkdir -p "$docs"
@@ -39,7 +42,7 @@ app_pid=$!
 pids+=($app_pid)
 
 win=""
-for _ in $(seq 100); do
+for _ in $(seq 300); do
   win="$(xdotool search --name Dawnling 2>/dev/null | head -1 || true)"
   [ -n "$win" ] && break
   sleep 0.1

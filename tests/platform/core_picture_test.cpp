@@ -344,5 +344,35 @@ TEST_F(PictureTest, EndedListenerMaySwitchTheSequence) {
   EXPECT_TRUE(w.expired());
 }
 
+// Pictures stay decoded after their last image goes, the most recently used first, within the budget.
+TEST_F(PictureTest, DecodedPicturesAreKeptWithinTheBudget) {
+  for (const char* n : {"a.png", "b.png", "c.png", "d.png"}) makePng(n, 100, 100);
+  display().setPictureBudget(3 * 100 * 100 * 4);
+  auto idOf = [&](const char* name) {
+    auto im = display().newImage(name);
+    const uint64_t id = im->pixels ? im->pixels->id : 0;
+    im->removeSelf();
+    return id;
+  };
+  const uint64_t a = idOf("a.png"), b = idOf("b.png");
+  idOf("c.png");
+  EXPECT_EQ(idOf("a.png"), a) << "kept, not decoded again";
+  idOf("d.png");  // the fourth: the least recently used (b) goes
+  EXPECT_EQ(idOf("a.png"), a);
+  EXPECT_NE(idOf("b.png"), b);
+  EXPECT_LE(display().keptPictureBytes(), size_t(3 * 100 * 100 * 4));
+
+  // With no budget, a picture in use is still shared; once it goes, the file is decoded again.
+  display().setPictureBudget(0);
+  auto held = display().newImage("c.png");
+  EXPECT_EQ(display().newImage("c.png")->pixels, held->pixels);
+  const uint64_t c = held->pixels->id;
+  held->removeSelf();
+  held.reset();
+  display().stage().removeAll();
+  EXPECT_NE(idOf("c.png"), c);
+  EXPECT_EQ(display().keptPictureBytes(), 0u);
+}
+
 }  // namespace
 }  // namespace coretest
