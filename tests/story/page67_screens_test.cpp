@@ -55,6 +55,13 @@ TEST(Page6Screens, ZoomedInZoomedOutAndReadMyself) {
       EXPECT_NEAR(seen.g, d.g, 30);
       EXPECT_NEAR(seen.b, d.b, 30);
     }
+    // Her open door stands where the open wardrobe's zone takes the tap that shuts it, over the drawer column.
+    const auto zone = p->openWardrobeZone->contentBounds();
+    const auto door = meanColour(screenFile("story3shot6-read-myself-open.png"),
+                                 static_cast<int>((zone.xMin + zone.xMax) / 2) - 5,
+                                 static_cast<int>((zone.yMin + zone.yMax) / 2) - 5, 10, 10);
+    EXPECT_GT(door.r, 230);
+    EXPECT_GT(door.b, door.g + 10) << "pink, not a cream drawer or the column's brown";
   }
   // The open wardrobe shows its yellow strip on the rail.
   const auto strip = meanColour(screenFile("story3shot6-read-myself-open.png"), 164, 260, 10, 40);
