@@ -180,6 +180,10 @@ struct Display::Decoder {
   }
 
   void run() {
+    // SDL keeps its error text per thread; a thread SDL did not start must free it before it ends.
+    struct SdlThreadState {
+      ~SdlThreadState() { SDL_TLSCleanup(); }
+    } sdlThreadState;
     std::unique_lock<std::mutex> lock(m);
     while (true) {
       wake.wait(lock, [this] { return stopping || !jobs.empty(); });

@@ -6,8 +6,17 @@
 
 #include <cstring>
 
+
 #include "platform/display.hpp"
 #include "platform/runtime.hpp"
+
+#if defined(__SANITIZE_ADDRESS__)
+// The leak checker runs when the process ends, after SDL and Mesa have closed the GL drivers they opened;
+// what those keep would then be reported from nameless code that no suppression can match. Under the
+// sanitizer no library is unloaded (the build exports this definition, so it stands in for libc's), and
+// scripts/lsan.supp names what the drivers keep.
+extern "C" int dlclose(void*) { return 0; }
+#endif
 
 namespace platform {
 

@@ -250,6 +250,7 @@ void Media::capturePhoto(PictureResult onResult) {
       SDL_FreeSurface(s);
     }
     if (path.empty()) error = "media: the camera gave no picture: " + (error.empty() ? "cannot write it" : error);
+    SDL_TLSCleanup();  // SDL's per-thread error text, kept for threads SDL did not start
     std::lock_guard<std::mutex> lock(impl->mutex);
     impl->pending.push_back({std::move(fn), path, true, error});
     *done = true;

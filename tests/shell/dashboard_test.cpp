@@ -74,6 +74,7 @@ struct FeatureCase {
   const char* readMode;  // what "read_readmyself.txt" holds after the tap ("" when untouched)
   bool stopsSound;
 };
+void PrintTo(const FeatureCase& c, std::ostream* os) { *os << c.button; }
 
 class HomeMenuFeatures : public ::testing::TestWithParam<FeatureCase> {};
 

@@ -45,6 +45,9 @@ struct HomeCase {
   int page, mode;
 };
 class Pages67Home : public ::testing::TestWithParam<HomeCase> {};
+void PrintTo(const HomeCase& c, std::ostream* os) {
+  *os << "page " << c.page << (c.mode == 1 ? " in Read to Me" : " in Read Myself");
+}
 
 TEST_P(Pages67Home, LeavesOnlyTheHomeMenuRunning) {
   const HomeCase c = GetParam();

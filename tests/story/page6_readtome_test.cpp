@@ -94,6 +94,9 @@ struct StripCase {
 };
 
 class PageStripAtTheEnd : public ::testing::TestWithParam<StripCase> {};
+void PrintTo(const StripCase& c, std::ostream* os) {
+  *os << "page " << c.page << (c.autoswipe == 2 ? " with" : " without") << " the auto-swipe";
+}
 
 TEST_P(PageStripAtTheEnd, StaysOpenOnPage6Only) {
   const StripCase c = GetParam();

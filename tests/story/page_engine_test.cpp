@@ -71,6 +71,7 @@ struct SwipeCase {
   bool turns;
 };
 class PageSwipe : public ::testing::TestWithParam<SwipeCase> {};
+void PrintTo(const SwipeCase& c, std::ostream* os) { *os << c.what; }
 
 TEST_P(PageSwipe, TurnsOnlyBeyond150PointsRightToLeft) {
   const SwipeCase& c = GetParam();
@@ -142,6 +143,7 @@ struct WayOut {
   std::string landsOn;
 };
 class PageWayOut : public ::testing::TestWithParam<WayOut> {};
+void PrintTo(const WayOut& w, std::ostream* os) { *os << w.what; }
 
 TEST_P(PageWayOut, IsSafeTwiceAndLeavesNothingActing) {
   const WayOut& way = GetParam();
