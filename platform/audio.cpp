@@ -255,6 +255,27 @@ struct Audio::Impl {
       if (!ok) failures.push_back("Audio: cannot load sound file \"" + job.path + "\": " + err);
     }
   }
+  // Gives a sound whose length is known the samples of its file from the decoding thread.
+  void decodeBehind(SoundData& s) {
+    auto job = Job{s.name, std::make_shared<Samples>(), std::make_shared<std::atomic<bool>>(false), s.frames};
+    s.pcm = job.pcm;
+    s.ready = job.ready;
+    if (!decoder.joinable()) decoder = std::thread([this] { decodeLoop(); });
+    {
+      std::lock_guard<std::mutex> lock(jobsMutex);
+      jobs.push_back(std::move(job));
+    }
+    jobsWake.notify_one();
+  }
+  static int64_t mtimeOf(const struct stat& st) {
+    return static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+  }
+  // Decoded samples found again by the next load of the unchanged file while they are held or kept.
+  void remember(const SoundData& s, const struct stat& st) {
+    decoded[s.name] = Decoded{s.pcm, s.ready, s.frames, mtimeOf(st), static_cast<int64_t>(st.st_size)};
+    kept.use(s.pcm, s.frames * kOutChannels * sizeof(int16_t));
+  }
+
   void stopDecoder() {
     if (!decoder.joinable()) return;
     {
@@ -282,7 +303,12 @@ struct Audio::Impl {
       for (auto& s : now) s->fill();
       now.clear();  // a stream let go meanwhile ends here
       lock.lock();
-      feedWake.wait_for(lock, std::chrono::milliseconds(20), [this] { return feedStopping || feedKicked; });
+      // Asleep while nothing streams.
+      const auto woken = [this] { return feedStopping || feedKicked; };
+      if (feeding.empty())
+        feedWake.wait(lock, woken);
+      else
+        feedWake.wait_for(lock, std::chrono::milliseconds(20), woken);
     }
   }
   void feed(std::shared_ptr<SoundStream> s) {
@@ -507,10 +533,9 @@ SoundPtr Audio::load(const std::string& fullPath) {
   // A file decoded before (and not changed since) is not decoded again while its samples are held or kept.
   struct stat st {};
   const bool there = ::stat(fullPath.c_str(), &st) == 0;
-  const int64_t mtime = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
   if (there) {
     auto it = impl_->decoded.find(fullPath);
-    if (it != impl_->decoded.end() && it->second.mtime == mtime && it->second.size == st.st_size) {
+    if (it != impl_->decoded.end() && it->second.mtime == Impl::mtimeOf(st) && it->second.size == st.st_size) {
       if (auto pcm = it->second.pcm.lock()) {
         auto s = std::make_shared<SoundData>();
         s->name = fullPath;
@@ -541,27 +566,16 @@ SoundPtr Audio::load(const std::string& fullPath) {
   if (f && rt_.config().decodeBehind && frames > 0) {
     // The header gives the length at once; the samples follow from the decoding thread.
     sf_close(f);
-    auto job = Impl::Job{fullPath, std::make_shared<Samples>(), std::make_shared<std::atomic<bool>>(false), frames};
     s = std::make_shared<SoundData>();
     s->name = fullPath;
-    s->pcm = job.pcm;
-    s->ready = job.ready;
-    s->frames = job.frames;
+    s->frames = frames;
     s->durationMs = s->frames * 1000.0 / kSampleRate;
-    if (!impl_->decoder.joinable()) impl_->decoder = std::thread([this] { impl_->decodeLoop(); });
-    {
-      std::lock_guard<std::mutex> lock(impl_->jobsMutex);
-      impl_->jobs.push_back(std::move(job));
-    }
-    impl_->jobsWake.notify_one();
+    impl_->decodeBehind(*s);
   } else if (f) {
     Samples pcm;
     if (decodeOpen(f, info, pcm, err)) s = makeSound(std::move(pcm), fullPath);
   }
-  if (s && there) {
-    impl_->decoded[fullPath] = Impl::Decoded{s->pcm, s->ready, s->frames, mtime, static_cast<int64_t>(st.st_size)};
-    impl_->kept.use(s->pcm, s->frames * kOutChannels * sizeof(int16_t));
-  }
+  if (s && there) impl_->remember(*s, st);
   if (!s) {
     print("Audio: cannot load sound file \"" + fullPath + "\": " + err);
     rt_.display().noteMissing(fullPath);  // read by the missing-asset check
@@ -615,6 +629,12 @@ int Audio::play(const SoundPtr& s, PlayOptions o) {
   c.pausedAt = 0;
   c.pausedTotal = 0;
   c.onComplete = std::move(o.onComplete);
+  if (s->streamed && c.loops != 0 && impl_->device) {
+    // A long sound heard over and over is decoded once, not read from its file on every pass.
+    s->streamed = false;
+    impl_->decodeBehind(*s);
+    if (struct stat st {}; ::stat(s->name.c_str(), &st) == 0) impl_->remember(*s, st);
+  }
   if (impl_->device) {
     if (s->streamed)
       impl_->startStream(channel);

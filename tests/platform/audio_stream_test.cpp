@@ -2,7 +2,7 @@
 // gives exactly the samples a whole decode gives, for as many plays as asked, keeping its place in time when the
 // mixer gets ahead of it, and turning a damaged file into one console line and silence to the header's length;
 // through the audio service, a long narration that plays to its end on the clock, pauses, stops mid-way and is
-// heard through the mixer.
+// heard through the mixer; one played in a loop is decoded once instead.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -255,7 +255,7 @@ TEST_F(AudioStreamPlayTest, PauseResumeAndStopMidWay) {
 
   // Stopped mid-way: one stop completion, the channel free and silent at once.
   done.clear();
-  const int again = audio.play(s, record(-1));
+  const int again = audio.play(s, record());
   rt.advance(1500);
   audio.stop(again);
   EXPECT_FALSE(audio.isActive(again));
@@ -267,14 +267,35 @@ TEST_F(AudioStreamPlayTest, PauseResumeAndStopMidWay) {
   EXPECT_TRUE(lines.empty());
 }
 
+TEST_F(AudioStreamPlayTest, ALongSoundPlayedInALoopIsDecodedOnce) {
+  const std::string path = write("music.ogg", SF_FORMAT_OGG, 44100, 2, 6);
+  SoundPtr s = audio.load(path);
+  ASSERT_TRUE(Audio::isStreamed(s));
+  const int ch = audio.play(s, record(-1));
+  EXPECT_FALSE(Audio::isStreamed(s));
+  EXPECT_EQ(Audio::samples(s).size() / 2, size_t(std::llround(audio.durationMs(s) * 44.1)));
+  SoundPtr again = audio.load(path);
+  EXPECT_EQ(Audio::samples(again).data(), Audio::samples(s).data()) << "a later load shares the samples";
+  Heard heard;
+  rt.step();  // the channel starts on its decoded samples at the next Timers step
+  EXPECT_TRUE(heard.reaches(4410));
+  rt.advance(3 * audio.durationMs(s) + 100);
+  EXPECT_TRUE(audio.isActive(ch));
+  audio.stop(ch);
+  rt.step();
+  ASSERT_EQ(done.size(), 1u);
+  EXPECT_FALSE(done[0].completed);
+  EXPECT_TRUE(lines.empty());
+}
+
 TEST_F(AudioStreamPlayTest, ADamagedNarrationPrintsALineAndEndsOnTheClock) {
   const std::string path = write("voice_03.ogg", SF_FORMAT_OGG, 22050, 1, 8);
   SoundPtr s = audio.load(path);
   ASSERT_TRUE(Audio::isStreamed(s));
-  damage(path, 0.1, 3000);
+  damage(path, 0.3, 3000);  // past the codec's headers, about two seconds in
   const double start = rt.now();
   audio.play(s, record());
-  for (int i = 0; i < 200 && lines.empty(); ++i) {
+  for (int i = 0; i < 400 && lines.empty(); ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
     rt.step();
   }
