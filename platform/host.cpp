@@ -140,6 +140,7 @@ bool Host::startWindow() {
     return false;
   }
   renderer_ = std::make_unique<Renderer>(rt_.display(), sdlRenderer_);
+  renderer_->setTexturesOnlyCopy(true);
   if (SDL_InitSubSystem(SDL_INIT_SENSOR) == 0) {
     initFlags_ |= SDL_INIT_SENSOR;
     for (int i = 0; i < SDL_NumSensors(); ++i) {

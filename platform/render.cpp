@@ -1,7 +1,8 @@
 // Draws the display tree: pictures, sprites and texts through SDL_RenderCopyEx when their transform is a
 // rotation with scale and flips, through SDL_RenderGeometry only when nested groups skew them; shapes as
 // batched untextured triangles. Picture textures are cached by PixelData id and let go at the end of the
-// first draw that finds their pixels gone; texts are cached by their content.
+// first draw that finds their pixels gone; texts are cached by their content. In the window a texture is its
+// picture's only copy.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
@@ -166,6 +167,7 @@ void Renderer::present() {
   if (r_) SDL_RenderPresent(r_);
 }
 
+void Renderer::setTexturesOnlyCopy(bool on) { impl_->texturesOnlyCopy = on; }
 void Renderer::clearCaches() { impl_->clearAll(); }
 size_t Renderer::textureCount() const { return impl_->pictures.size(); }
 size_t Renderer::textTextureCount() const { return impl_->texts.size(); }
@@ -199,7 +201,8 @@ void Renderer::Impl::endFrame() {
     bool unused = false;
     if (it->second.lastFrame != frame) {
       const long users = it->second.pixels.use_count();
-      unused = users == 0 || (users == 1 && display.onlyKept(it->second.pixels.lock().get()));
+      unused = users == 0 ||
+               (users == 1 && !it->second.onlyCopy && display.onlyKept(it->second.pixels.lock().get()));
     }
     it = unused ? dropPicture(it) : std::next(it);
   }
@@ -212,7 +215,7 @@ Renderer::Impl::PictureMap::iterator Renderer::Impl::dropPicture(PictureMap::ite
 
 void Renderer::Impl::sweep() {
   for (auto it = pictures.begin(); it != pictures.end();) {
-    if (frame - it->second.lastFrame > kPictureIdleFrames)
+    if (!it->second.onlyCopy && frame - it->second.lastFrame > kPictureIdleFrames)
       it = dropPicture(it);
     else
       ++it;
@@ -232,9 +235,8 @@ void Renderer::Impl::sweep() {
 }
 
 void Renderer::Impl::clearAll() {
-  for (auto& [id, p] : pictures)
-    if (p.tex) SDL_DestroyTexture(p.tex);
-  pictures.clear();
+  for (auto it = pictures.begin(); it != pictures.end();)
+    it = it->second.onlyCopy && !it->second.pixels.expired() ? std::next(it) : dropPicture(it);
   textSlots.clear();
   texts.clear();
 }
@@ -375,6 +377,13 @@ PictureTexture* Renderer::Impl::pictureTexture(const PixelsPtr& px) {
       SDL_SetTextureBlendMode(p.tex, SDL_BLENDMODE_BLEND);
       SDL_SetTextureScaleMode(p.tex, SDL_ScaleModeLinear);
       ++stats.textureUploads;
+      if (texturesOnlyCopy) {
+        // Pixels are made writable (by the display's decoding and the video player) and, once ready, read
+        // by nothing but this upload.
+        auto& pixels = const_cast<PixelData&>(*px);
+        decltype(pixels.argb)().swap(pixels.argb);
+        p.onlyCopy = true;
+      }
     } else {
       reportOnce("tex:" + px->path, "Cannot make a texture of " + std::to_string(px->width) + "x" +
                                         std::to_string(px->height) + " for " + px->path + ": " + SDL_GetError());

@@ -109,6 +109,10 @@ class Renderer {
   // surface (straight alpha); null when nothing of it is left to draw.
   SDL_Surface* renderObjectToSurface(const DisplayObject& obj, bool opaque = false, bool clipToContent = false);
 
+  // The window's renderer: once a picture's pixels are in a texture, the texture is their only copy and the
+  // pixels' memory goes back. Such a texture lives as long as its pixels do (kept ones included), however
+  // long it is not drawn, and clearCaches leaves it.
+  void setTexturesOnlyCopy(bool on);
   void clearCaches();
   size_t textureCount() const;
   size_t textTextureCount() const;

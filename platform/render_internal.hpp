@@ -19,6 +19,7 @@ struct PictureTexture {
   std::weak_ptr<const PixelData> pixels;
   int w = 0, h = 0;
   bool opaque = false;  // every pixel has alpha 255: upright copies at full alpha need no blending
+  bool onlyCopy = false;  // the pixels were let go after the upload: this texture lives as long as they do
   uint64_t lastFrame = 0;
 };
 
@@ -59,6 +60,7 @@ struct Renderer::Impl {
   DrawList shown;      // last sent to the output by drawIfChanged (valid while shownValid)
   bool shownValid = false;
   bool spreadUploads = false;  // window frames: at most kUploadBytesPerFrame of new pictures a frame
+  bool texturesOnlyCopy = false;
   size_t uploadsLeft = 0;      // bytes this frame may still upload
   bool uploadedAny = false;
   std::vector<CopyOp>* recorder = nullptr;

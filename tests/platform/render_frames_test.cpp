@@ -1,6 +1,6 @@
 // Frames that cost nothing: an object below visibility draws nothing but still takes touches, and a frame
 // whose draw list equals the one the output already shows is neither drawn nor sent again, while every kind of
-// change (and an output that lost its pixels) is drawn.
+// change (and an output that lost its pixels) is drawn; in the window a picture's texture is its only copy.
 #include "render_support.hpp"
 
 #include "platform/render.hpp"
@@ -188,6 +188,44 @@ TEST_F(FrameTest, PicturesDecodedBehindShowWhenReadyAndTheirUploadsAreSpread) {
   ASSERT_TRUE(shot);
   EXPECT_EQ(renderer().stats().textureUploads, 4) << "the three, and the late one";
   EXPECT_TRUE(near(pixel(shot.get(), 640, 100), RGB{255, 255, 0}, 8));
+}
+
+// The window lets a picture's pixels go once they are in a texture; that texture then stays while the pixels
+// do, so a picture hidden for long, caches cleared, or a file shown again from the keep list shows at once.
+TEST_F(FrameTest, InTheWindowATextureIsItsPicturesOnlyCopy) {
+  const RGB kYellow{255, 255, 0};
+  for (bool onlyCopy : {false, true}) {
+    SCOPED_TRACE(onlyCopy);
+    out = std::make_unique<Renderer>(display(), sdl);
+    out->setTexturesOnlyCopy(onlyCopy);
+    const std::string name = writePng(onlyCopy ? "moon2.png" : "moon1.png", 64, 64, [](int, int) { return 0xFFFFFF00u; });
+    auto pic = display().newImage(name, {.x = 200, .y = 200});
+    ASSERT_TRUE(out->drawIfChanged());
+    EXPECT_EQ(pic->pixels->argb.empty(), onlyCopy) << "the memory went back";
+    EXPECT_EQ(pic->pixels->width, 64);
+    EXPECT_TRUE(near(at(200, 200), kYellow, 8));
+
+    pic->isVisible = false;
+    for (int i = 0; i < 700; ++i) out->drawIfChanged();
+    out->clearCaches();
+    pic->isVisible = true;
+    scribble();
+    ASSERT_TRUE(out->drawIfChanged());
+    EXPECT_EQ(out->stats().textureUploads, onlyCopy ? 0 : 1);
+    EXPECT_TRUE(near(at(200, 200), kYellow, 8)) << "shown again after long hidden";
+
+    const PixelData* before = pic->pixels.get();
+    pic->removeSelf();
+    pic.reset();
+    for (int i = 0; i < 3; ++i) out->drawIfChanged();
+    auto again = display().newImage(name, {.x = 400, .y = 200});
+    EXPECT_EQ(again->pixels.get(), before) << "kept, not decoded again";
+    scribble();
+    ASSERT_TRUE(out->drawIfChanged());
+    EXPECT_EQ(out->stats().textureUploads, onlyCopy ? 0 : 1);
+    EXPECT_TRUE(near(at(400, 200), kYellow, 8)) << "a kept file shown again";
+    again->removeSelf();
+  }
 }
 
 }  // namespace
