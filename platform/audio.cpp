@@ -1,8 +1,9 @@
-// Sounds in memory, mixed on SDL_mixer's channels, timed by the runtime clock.
+// Sounds in memory or streamed from their files, mixed on SDL_mixer's channels, timed by the runtime clock.
 //
 // The mixer only makes the sound heard; whether a channel is still playing, and when its completion is
 // delivered, is decided here from the decoded length, the start time, the paused time and the loop count.
-// Nothing is ever called from the audio thread.
+// Nothing of the event thread's is called from the audio thread: a streamed sound plays a silent chunk whose
+// channel effect fills each buffer from the stream's ring, which a feeding thread keeps decoded ahead.
 #include "platform/audio.hpp"
 
 #include <SDL.h>
@@ -26,13 +27,16 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/audio_stream.hpp"
 #include "platform/display.hpp"
 #include "platform/keep.hpp"
 #include "platform/runtime.hpp"
 
 namespace platform {
 
-using Samples = std::vector<int16_t>;
+using audio_detail::Resampler;
+using audio_detail::Samples;
+using audio_detail::SoundStream;
 
 struct SoundData {
   std::string name;
@@ -44,7 +48,9 @@ struct SoundData {
   // Set while the decoding thread still fills pcm (frames and durationMs come from the file's header);
   // pcm is not read until it is true. Null: decoded.
   std::shared_ptr<std::atomic<bool>> ready;
-  bool isReady() const { return !ready || ready->load(std::memory_order_acquire); }
+  // A long sound is not decoded at load: each play reads it from its file (name) as it goes.
+  bool streamed = false;
+  bool isReady() const { return streamed || !ready || ready->load(std::memory_order_acquire); }
 };
 
 namespace {
@@ -54,6 +60,16 @@ constexpr int kOutChannels = 2;
 // decoding behind, a little (about 45 seconds) is enough.
 constexpr size_t kSoundBudget = size_t{24} << 20;
 constexpr size_t kBehindSoundBudget = size_t{8} << 20;
+// Sounds longer than this (narrations, music) are streamed from their files instead of decoded whole.
+constexpr double kStreamLongerThanMs = 5000;
+// A streamed sound's channel plays this much silence over and over; its effect puts the stream in its place.
+constexpr size_t kSilentFrames = 2048;
+const int16_t kSilence[kSilentFrames * 2] = {};
+
+void streamEffect(int, void* buffer, int bytes, void* stream) {
+  static_cast<SoundStream*>(stream)->read(static_cast<int16_t*>(buffer),
+                                          size_t(bytes) / (2 * sizeof(int16_t)));
+}
 
 // The mixer is one per process: the first Audio opens it, any other made while it is open runs silent.
 std::mutex gDeviceMutex;
@@ -78,33 +94,12 @@ bool openMixer(std::string& err) {
 }
 
 // Any channel count and rate to stereo at the output rate, as 16-bit samples.
-std::vector<int16_t> toOutput(const std::vector<float>& in, size_t frames, int channels, int rate) {
-  std::vector<float> stereo(frames * 2);
-  for (size_t i = 0; i < frames; ++i) {
-    const float* f = &in[i * channels];
-    stereo[2 * i] = f[0];
-    stereo[2 * i + 1] = channels > 1 ? f[1] : f[0];
-  }
-  size_t outFrames = frames;
-  if (rate != Audio::kSampleRate && frames > 0) {
-    // Linear interpolation: plain, and good enough for speech and effects.
-    outFrames = std::max<size_t>(1, static_cast<size_t>(std::llround(frames * double(Audio::kSampleRate) / rate)));
-    std::vector<float> r(outFrames * 2);
-    const double step = double(rate) / Audio::kSampleRate;
-    for (size_t j = 0; j < outFrames; ++j) {
-      const double pos = j * step;
-      size_t i0 = std::min(static_cast<size_t>(pos), frames - 1);
-      size_t i1 = std::min(i0 + 1, frames - 1);
-      const float t = static_cast<float>(pos - double(i0));
-      for (int c = 0; c < 2; ++c) r[2 * j + c] = stereo[2 * i0 + c] * (1 - t) + stereo[2 * i1 + c] * t;
-    }
-    stereo.swap(r);
-  }
-  std::vector<int16_t> out(outFrames * 2);
-  for (size_t k = 0; k < out.size(); ++k) {
-    const float v = std::clamp(stereo[k], -1.0f, 1.0f);
-    out[k] = static_cast<int16_t>(std::lround(v * 32767.0f));
-  }
+Samples toOutput(const float* in, size_t frames, int channels, int rate) {
+  Samples out;
+  out.reserve(audio_detail::outputFrames(int64_t(frames), rate) * kOutChannels);
+  Resampler conv(channels, rate);
+  conv.push(in, frames, out);
+  conv.finish(out);
   return out;
 }
 
@@ -117,22 +112,15 @@ SoundPtr makeSound(std::vector<int16_t> pcm, const std::string& name) {
   return s;
 }
 
-SoundPtr decodeOpen(SNDFILE* f, const SF_INFO& info, const std::string& path, std::string& err);
+bool decodeOpen(SNDFILE* f, const SF_INFO& info, Samples& out, std::string& err);
 
-// Output frames that a file of `frames` at `rate` becomes (as toOutput makes them).
-size_t outputFrames(sf_count_t frames, int rate) {
-  if (frames <= 0) return 0;
-  if (rate == Audio::kSampleRate) return size_t(frames);
-  return std::max<size_t>(1, static_cast<size_t>(std::llround(double(frames) * Audio::kSampleRate / rate)));
-}
-
-SoundPtr decodeFile(const std::string& path, std::string& err) {
+// Opens a sound file and checks its format; null with err set when it cannot be played.
+SNDFILE* openSound(const std::string& path, SF_INFO& info, std::string& err) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec)) {
     err = "file not found";
     return nullptr;
   }
-  SF_INFO info{};
   SNDFILE* f = sf_open(path.c_str(), SFM_READ, &info);
   if (!f) {
     err = sf_strerror(nullptr);
@@ -143,20 +131,29 @@ SoundPtr decodeFile(const std::string& path, std::string& err) {
     err = "unsupported channel count or sample rate";
     return nullptr;
   }
-  return decodeOpen(f, info, path, err);
+  return f;
 }
 
-// Decodes an open file (and closes it) to the output format.
-SoundPtr decodeOpen(SNDFILE* f, const SF_INFO& info, const std::string& path, std::string& err) {
-  // Read in blocks rather than trusting the header's frame count, which a damaged file may inflate.
+bool decodeInto(const std::string& path, Samples& out, std::string& err) {
+  SF_INFO info{};
+  SNDFILE* f = openSound(path, info, err);
+  return f && decodeOpen(f, info, out, err);
+}
+
+// Decodes an open file (and closes it) to the output format, converting block by block.
+bool decodeOpen(SNDFILE* f, const SF_INFO& info, Samples& out, std::string& err) {
+  // Read to the end rather than trusting the header's frame count, which a damaged file may inflate; the
+  // header only sizes the first reservation (at most about three minutes).
   const int ch = info.channels;
-  std::vector<float> all;
-  std::vector<float> block(4096 * ch);
+  out.clear();
+  out.reserve(std::min<size_t>(audio_detail::headerFrames(info), size_t{8} << 20) * kOutChannels);
+  Resampler conv(ch, info.samplerate);
+  std::vector<float> block(4096 * size_t(ch));
   size_t frames = 0;
   for (;;) {
     sf_count_t n = sf_readf_float(f, block.data(), 4096);
     if (n <= 0) break;
-    all.insert(all.end(), block.begin(), block.begin() + n * ch);
+    conv.push(block.data(), size_t(n), out);
     frames += static_cast<size_t>(n);
   }
   const int readErr = sf_error(f);
@@ -164,9 +161,11 @@ SoundPtr decodeOpen(SNDFILE* f, const SF_INFO& info, const std::string& path, st
   sf_close(f);
   if (frames == 0) {
     err = readErr ? readMsg : "no sound in it";
-    return nullptr;
+    return false;
   }
-  return makeSound(toOutput(all, frames, ch, info.samplerate), path);
+  conv.finish(out);
+  out.shrink_to_fit();
+  return true;
 }
 
 }  // namespace
@@ -181,6 +180,7 @@ struct Audio::Impl {
     double startedAt = 0, pausedAt = 0, pausedTotal = 0;
     double volume = 1;
     bool waiting = false;  // told to play before its sound was decoded
+    std::shared_ptr<SoundStream> stream;  // a streamed sound's play, read by the channel's effect
     std::function<void(int, bool)> onComplete;
   };
   struct Pending {
@@ -193,6 +193,7 @@ struct Audio::Impl {
   struct Tail {
     Mix_Chunk* chunk = nullptr;
     SoundPtr sound;
+    std::shared_ptr<SoundStream> stream;
   };
 
   explicit Impl(Runtime& r) : rt(r), realClock(!r.config().virtualClock) {}
@@ -245,15 +246,36 @@ struct Audio::Impl {
       jobs.pop_front();
       lock.unlock();
       std::string err;
-      SoundPtr full = decodeFile(job.path, err);
+      const bool ok = decodeInto(job.path, *job.pcm, err);
       // The length is the header's, as the clock already counts it.
-      if (full) *job.pcm = *full->pcm;
       job.pcm->resize(job.frames * kOutChannels, 0);
+      job.pcm->shrink_to_fit();
       job.ready->store(true, std::memory_order_release);
       lock.lock();
-      if (!full) failures.push_back("Audio: cannot load sound file \"" + job.path + "\": " + err);
+      if (!ok) failures.push_back("Audio: cannot load sound file \"" + job.path + "\": " + err);
     }
   }
+  // Gives a sound whose length is known the samples of its file from the decoding thread.
+  void decodeBehind(SoundData& s) {
+    auto job = Job{s.name, std::make_shared<Samples>(), std::make_shared<std::atomic<bool>>(false), s.frames};
+    s.pcm = job.pcm;
+    s.ready = job.ready;
+    if (!decoder.joinable()) decoder = std::thread([this] { decodeLoop(); });
+    {
+      std::lock_guard<std::mutex> lock(jobsMutex);
+      jobs.push_back(std::move(job));
+    }
+    jobsWake.notify_one();
+  }
+  static int64_t mtimeOf(const struct stat& st) {
+    return static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+  }
+  // Decoded samples found again by the next load of the unchanged file while they are held or kept.
+  void remember(const SoundData& s, const struct stat& st) {
+    decoded[s.name] = Decoded{s.pcm, s.ready, s.frames, mtimeOf(st), static_cast<int64_t>(st.st_size)};
+    kept.use(s.pcm, s.frames * kOutChannels * sizeof(int16_t));
+  }
+
   void stopDecoder() {
     if (!decoder.joinable()) return;
     {
@@ -262,6 +284,81 @@ struct Audio::Impl {
     }
     jobsWake.notify_one();
     decoder.join();
+  }
+
+  // Streamed sounds: one thread keeps every playing stream's ring decoded ahead, waking often enough that a
+  // ring never runs dry.
+  std::mutex feedMutex;
+  std::condition_variable feedWake;
+  std::vector<std::shared_ptr<SoundStream>> feeding;
+  bool feedStopping = false, feedKicked = false;
+  std::thread feeder;
+
+  void feedLoop() {
+    std::unique_lock<std::mutex> lock(feedMutex);
+    while (!feedStopping) {
+      std::vector<std::shared_ptr<SoundStream>> now = feeding;
+      feedKicked = false;
+      lock.unlock();
+      for (auto& s : now) s->fill();
+      now.clear();  // a stream let go meanwhile ends here
+      lock.lock();
+      // Asleep while nothing streams.
+      const auto woken = [this] { return feedStopping || feedKicked; };
+      if (feeding.empty())
+        feedWake.wait(lock, woken);
+      else
+        feedWake.wait_for(lock, std::chrono::milliseconds(20), woken);
+    }
+  }
+  void feed(std::shared_ptr<SoundStream> s) {
+    {
+      std::lock_guard<std::mutex> lock(feedMutex);
+      feeding.push_back(std::move(s));
+      feedKicked = true;
+    }
+    if (!feeder.joinable()) feeder = std::thread([this] { feedLoop(); });
+    feedWake.notify_one();
+  }
+  void stopFeeding(const std::shared_ptr<SoundStream>& s) {
+    if (!s) return;
+    std::lock_guard<std::mutex> lock(feedMutex);
+    std::erase(feeding, s);
+  }
+  void stopFeeder() {
+    if (!feeder.joinable()) return;
+    {
+      std::lock_guard<std::mutex> lock(feedMutex);
+      feedStopping = true;
+    }
+    feedWake.notify_one();
+    feeder.join();
+    feeding.clear();
+  }
+
+  // Starts the mixer on a streamed sound: silence, as long as the sound's plays, that the stream replaces.
+  void startStream(int channel) {
+    Channel& c = ch[channel - 1];
+    c.stream = std::make_shared<SoundStream>(c.sound->name, c.sound->frames, c.loops < 0 ? -1 : c.loops + 1);
+    c.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(const_cast<int16_t*>(kSilence)),
+                                static_cast<Uint32>(sizeof kSilence));
+    if (!c.chunk) return;
+    const size_t total = c.sound->frames * size_t(c.loops + 1);
+    const int chunkLoops = c.loops < 0 ? -1 : int((total + kSilentFrames - 1) / kSilentFrames) - 1;
+    Mix_Volume(channel - 1, static_cast<int>(std::lround(c.volume * MIX_MAX_VOLUME)));
+    // Paused until the effect is in place, so that no buffer is mixed without it.
+    Mix_PlayChannel(channel - 1, c.chunk, chunkLoops);
+    Mix_Pause(channel - 1);
+    Mix_RegisterEffect(channel - 1, streamEffect, nullptr, c.stream.get());
+    if (!c.paused) Mix_Resume(channel - 1);
+    feed(c.stream);
+  }
+
+  // Lines about streamed files that could not be read to their end.
+  void reportStreams() {
+    for (const Channel& c : ch)
+      if (c.stream)
+        if (std::string line = c.stream->takeProblem(); !line.empty()) print(line);
   }
 
   // Starts the mixer on a channel's sound, offsetFrames into it.
@@ -307,19 +404,21 @@ struct Audio::Impl {
   void dropTail(int channel) {
     Tail& t = tails[channel - 1];
     if (t.chunk) {
-      Mix_HaltChannel(channel - 1);
+      Mix_HaltChannel(channel - 1);  // also takes the stream's effect off the channel
       Mix_FreeChunk(t.chunk);
       t.chunk = nullptr;
     }
     t.sound.reset();
+    t.stream.reset();
   }
 
   // Ends a channel's sound and hands back its completion callback.
   std::function<void(int, bool)> finish(int channel, bool natural = false) {
     Channel& c = ch[channel - 1];
     dropTail(channel);
+    stopFeeding(c.stream);
     if (natural && realClock && c.chunk && Mix_Playing(channel - 1)) {
-      tails[channel - 1] = Tail{c.chunk, c.sound};
+      tails[channel - 1] = Tail{c.chunk, c.sound, std::move(c.stream)};
       c.chunk = nullptr;
     }
     if (device && c.chunk) Mix_HaltChannel(channel - 1);
@@ -327,6 +426,9 @@ struct Audio::Impl {
       Mix_FreeChunk(c.chunk);  // the samples belong to the sound, not to the chunk
       c.chunk = nullptr;
     }
+    if (c.stream)
+      if (std::string line = c.stream->takeProblem(); !line.empty()) print(line);
+    c.stream.reset();
     auto fn = std::move(c.onComplete);
     c.onComplete = nullptr;
     c.sound.reset();
@@ -345,6 +447,7 @@ struct Audio::Impl {
 
   void onTimers() {
     if (decoder.joinable()) startWaiting();
+    if (feeder.joinable()) reportStreams();
     for (int round = 0; round < 64 && !pending.empty(); ++round) {
       std::vector<Pending> list;
       list.swap(pending);
@@ -409,6 +512,7 @@ Audio::Audio(Runtime& rt) : rt_(rt), impl_(std::make_unique<Impl>(rt)) {
 
 Audio::~Audio() {
   impl_->stopDecoder();
+  impl_->stopFeeder();
   rt_.removeHook(impl_->hook);
   for (int c = 1; c <= kChannels; ++c) {
     if (impl_->ch[c - 1].active) impl_->finish(c);
@@ -429,10 +533,9 @@ SoundPtr Audio::load(const std::string& fullPath) {
   // A file decoded before (and not changed since) is not decoded again while its samples are held or kept.
   struct stat st {};
   const bool there = ::stat(fullPath.c_str(), &st) == 0;
-  const int64_t mtime = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
   if (there) {
     auto it = impl_->decoded.find(fullPath);
-    if (it != impl_->decoded.end() && it->second.mtime == mtime && it->second.size == st.st_size) {
+    if (it != impl_->decoded.end() && it->second.mtime == Impl::mtimeOf(st) && it->second.size == st.st_size) {
       if (auto pcm = it->second.pcm.lock()) {
         auto s = std::make_shared<SoundData>();
         s->name = fullPath;
@@ -445,37 +548,34 @@ SoundPtr Audio::load(const std::string& fullPath) {
       }
     }
   }
-  std::string err;
+  std::string err = "file not found";
   SoundPtr s;
-  if (rt_.config().decodeBehind && there) {
+  SF_INFO info{};
+  SNDFILE* f = there ? openSound(fullPath, info, err) : nullptr;
+  const size_t frames = f ? audio_detail::headerFrames(info) : 0;  // 0: the header does not say
+  if (f && frames * 1000.0 / kSampleRate > kStreamLongerThanMs) {
+    // Long: each play reads the file as it goes; the header gives the length.
+    sf_close(f);
+    s = std::make_shared<SoundData>();
+    s->name = fullPath;
+    s->streamed = true;
+    s->frames = frames;
+    s->durationMs = frames * 1000.0 / kSampleRate;
+    return s;
+  }
+  if (f && rt_.config().decodeBehind && frames > 0) {
     // The header gives the length at once; the samples follow from the decoding thread.
-    SF_INFO info{};
-    SNDFILE* f = sf_open(fullPath.c_str(), SFM_READ, &info);
-    const bool usable = f && info.frames > 0 && info.channels >= 1 && info.channels <= 64 &&
-                        info.samplerate >= 1000 && info.samplerate <= 768000;
-    if (f) sf_close(f);
-    if (usable) {
-      auto job = Impl::Job{fullPath, std::make_shared<Samples>(), std::make_shared<std::atomic<bool>>(false),
-                           outputFrames(info.frames, info.samplerate)};
-      s = std::make_shared<SoundData>();
-      s->name = fullPath;
-      s->pcm = job.pcm;
-      s->ready = job.ready;
-      s->frames = job.frames;
-      s->durationMs = s->frames * 1000.0 / kSampleRate;
-      if (!impl_->decoder.joinable()) impl_->decoder = std::thread([this] { impl_->decodeLoop(); });
-      {
-        std::lock_guard<std::mutex> lock(impl_->jobsMutex);
-        impl_->jobs.push_back(std::move(job));
-      }
-      impl_->jobsWake.notify_one();
-    }
+    sf_close(f);
+    s = std::make_shared<SoundData>();
+    s->name = fullPath;
+    s->frames = frames;
+    s->durationMs = s->frames * 1000.0 / kSampleRate;
+    impl_->decodeBehind(*s);
+  } else if (f) {
+    Samples pcm;
+    if (decodeOpen(f, info, pcm, err)) s = makeSound(std::move(pcm), fullPath);
   }
-  if (!s) s = decodeFile(fullPath, err);
-  if (s && there) {
-    impl_->decoded[fullPath] = Impl::Decoded{s->pcm, s->ready, s->frames, mtime, static_cast<int64_t>(st.st_size)};
-    impl_->kept.use(s->pcm, s->frames * kOutChannels * sizeof(int16_t));
-  }
+  if (s && there) impl_->remember(*s, st);
   if (!s) {
     print("Audio: cannot load sound file \"" + fullPath + "\": " + err);
     rt_.display().noteMissing(fullPath);  // read by the missing-asset check
@@ -493,16 +593,18 @@ SoundPtr Audio::fromSamples(const int16_t* samples, size_t frames, int channels,
     return makeSound(std::vector<int16_t>(samples, samples + frames * channels), name);
   std::vector<float> f(frames * channels);
   for (size_t i = 0; i < f.size(); ++i) f[i] = samples[i] / 32768.0f;
-  return makeSound(toOutput(f, frames, channels, sampleRate), name);
+  return makeSound(toOutput(f.data(), frames, channels, sampleRate), name);
 }
 
 double Audio::durationMs(const SoundPtr& s) const { return s ? s->durationMs : 0; }
 
 std::span<const int16_t> Audio::samples(const SoundPtr& s) {
-  if (!s) return {};
+  if (!s || s->streamed) return {};
   while (!s->isReady()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   return {s->pcm->data(), s->pcm->size()};
 }
+
+bool Audio::isStreamed(const SoundPtr& s) { return s && s->streamed; }
 
 void Audio::dispose(SoundPtr& s) {
   if (!s) return;
@@ -527,8 +629,16 @@ int Audio::play(const SoundPtr& s, PlayOptions o) {
   c.pausedAt = 0;
   c.pausedTotal = 0;
   c.onComplete = std::move(o.onComplete);
+  if (s->streamed && c.loops != 0 && impl_->device) {
+    // A long sound heard over and over is decoded once, not read from its file on every pass.
+    s->streamed = false;
+    impl_->decodeBehind(*s);
+    if (struct stat st {}; ::stat(s->name.c_str(), &st) == 0) impl_->remember(*s, st);
+  }
   if (impl_->device) {
-    if (s->isReady())
+    if (s->streamed)
+      impl_->startStream(channel);
+    else if (s->isReady())
       impl_->startChunk(channel, 0);
     else
       c.waiting = true;

@@ -1,5 +1,6 @@
 // Sounds decoded into memory (libsndfile: OGG Vorbis, WAV, AIFF, CAF), converted to 44,100 Hz stereo S16 and
-// mixed on SDL_mixer's 32 channels. Completion (natural end or stop) is decided by the runtime clock from the
+// mixed on SDL_mixer's 32 channels; a sound longer than five seconds (a narration, music) is instead read from
+// its file as it plays, its length taken from the file's header. Completion (natural end or stop) is decided by the runtime clock from the
 // decoded length and delivered on the event thread at the Timers step, so the same code runs with a sound card,
 // the dummy driver or no device at all. Every call is made on the event thread.
 #pragma once
@@ -54,8 +55,9 @@ class Audio {
   SoundPtr fromSamples(const int16_t* samples, size_t frames, int channels, int sampleRate,
                        const std::string& name);
   double durationMs(const SoundPtr& s) const;  // 0 for null
-  // The decoded samples: interleaved stereo S16 at kSampleRate (empty for null).
+  // The decoded samples: interleaved stereo S16 at kSampleRate (empty for null and for a streamed sound).
   static std::span<const int16_t> samples(const SoundPtr& s);
+  static bool isStreamed(const SoundPtr& s);
   void dispose(SoundPtr& s);                   // stops every channel playing it and lets go of it
 
   // Returns the channel (1..32), or 0 when the sound is null, the channel is out of range or none is free.
