@@ -49,8 +49,13 @@ GroupPtr GameModePicker::create(const SceneParams&) {
   if (app.utility) app.utility->playJingleIfStopped();
   if (app.loader) app.loader->loadAudio(kSelectSound);
   for (size_t i = 0; i < choices.size(); ++i) {
-    if (!choices[i]) continue;
-    choices[i]->addEventListener("touch", [this, i](platform::Event&) { return onChoice(static_cast<int>(i)); }, this);
+    labelZones[i] = d.newRect(at[i].x, kLabelY, kLabelW, kLabelH, group.get());
+    labelZones[i]->alpha = 0.01;
+    labelZones[i]->name = design_.sceneName + "Label" + std::to_string(i + 1);
+    for (auto& target : {choices[i], labelZones[i]}) {
+      if (!target) continue;
+      target->addEventListener("touch", [this, i](platform::Event&) { return onChoice(static_cast<int>(i)); }, this);
+    }
   }
   if (app.hudObj) app.hudObj->Init([this] { clean1(); });
   app.currFeature = "Games";
@@ -98,8 +103,9 @@ void GameModePicker::clean1() {
 void GameModePicker::clean() { cancelOwnTimers(); }
 
 void GameModePicker::detachChoices() {
-  for (auto& c : choices)
-    if (c) c->removeEventListenerKey("touch", this);
+  for (auto* list : {&choices, &labelZones})
+    for (auto& c : *list)
+      if (c) c->removeEventListenerKey("touch", this);
 }
 
 platform::TimerPtr GameModePicker::registerTimer(double ms, std::function<void()> fn) {

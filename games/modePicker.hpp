@@ -46,6 +46,10 @@ class GameModePicker : public SceneModule {
   int modeTaken = 0;
   // The three choices, easy first; each answers the first touch that reaches it.
   std::array<platform::ObjectPtr, 3> choices;
+  // The background draws a button-like label under each choice ("Easy", "Medium", "Hard"); a child taps the
+  // word as readily as the picture, so an invisible zone over each label takes the same choice.
+  std::array<platform::ObjectPtr, 3> labelZones;
+  static constexpr double kLabelY = 546, kLabelW = 190, kLabelH = 56;  // content units, as the background has them
   // True from the choice until the change to the game begins.
   bool leavingForGame() const { return pendingChange_ && pendingChange_->live(); }
 

@@ -2,9 +2,12 @@
 // darker than the normal ones; sprite sheets are exactly their grid of equal frames.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <sstream>
 
 #include "assets_paths.hpp"
+#include "draw.hpp"
 #include "pictures.hpp"
 #include "png_read.hpp"
 
@@ -115,6 +118,48 @@ TEST(Pictures, DescriptionMistakesAreRefused) {
     EXPECT_THROW(assetgen::renderPicture(jobFrom("a.png 78x78 button icon=nosuchicon"), t.file("a.png"), {}),
                  assetgen::DescError);
     EXPECT_THROW(assetgen::parseDescription("a.png 78x78 button label=\"open\n", "q.pics"), assetgen::DescError);
+}
+
+// A panel's message stays readable: no picture drawn over the card covers a line of its text.
+TEST(Pictures, PanelPicturesLeaveTheirTextUncovered) {
+    assetgen::Fonts::registerFont("andika", outDir() / "fonts" / "Andika-Regular.ttf");
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 4, 4);
+    cairo_t* cr = cairo_create(s);
+    int panels = 0;
+    for (auto& e : entries("pictures", ".pics")) {
+        const auto& f = e.head;
+        if (std::find(f.words.begin(), f.words.end(), "panel") == f.words.end() || !f.has("text") || !f.has("texty"))
+            continue;
+        auto job = assetgen::pictureJob(e);
+        assetgen::TextStyle st;
+        st.font = f.get("font", "andika");
+        st.size = f.num("textsize", 28);
+        std::vector<std::string> lines;
+        std::stringstream text(f.get("text"));
+        for (std::string l; std::getline(text, l, '|');) lines.push_back(l);
+        double widest = 0;
+        for (auto& l : lines) widest = std::max(widest, assetgen::measureText(cr, l, st).width);
+        const double halfW = widest / 2, halfH = st.size * 0.6 * static_cast<double>(lines.size());
+        const double cx = job.w / 2.0, cy = f.num("texty", 0);
+        ++panels;
+        auto check = [&](const std::string& icon, double ox, double oy, double size) {
+            const double half = size / 2;
+            const bool covers = ox + half > cx - halfW && ox - half < cx + halfW && oy + half > cy - halfH &&
+                                oy - half < cy + halfH;
+            EXPECT_FALSE(covers) << e.path << " (" << e.where() << "): the " << icon << " at " << ox << "," << oy
+                                 << " lies on the text \"" << f.get("text") << "\"";
+        };
+        // The card's own icon (its defaults as the panel recipe takes them), then the pictures laid over it.
+        if (f.has("icon"))
+            check(f.get("icon"), f.num("iconx", job.w * 0.15), f.num("icony", job.h * 0.5),
+                  f.num("iconsize", std::min(job.w, job.h) * 0.3));
+        for (auto& o : e.extra)
+            if (o.has("icon") && o.has("x") && o.has("y"))
+                check(o.get("icon"), o.num("x", 0), o.num("y", 0), o.num("size", 50));
+    }
+    cairo_destroy(cr);
+    cairo_surface_destroy(s);
+    EXPECT_GT(panels, 5) << "the panels with a message were found";
 }
 
 }  // namespace

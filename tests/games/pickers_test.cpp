@@ -77,6 +77,28 @@ TEST(GamePickers, AChoiceWritesItsModeAndLeadsIntoTheGame) {
     }
 }
 
+// The background draws a button with the level's name under each choice: a child taps the word and expects the
+// same choice as the picture above it.
+TEST(GamePickers, TheLabelUnderAChoiceTakesThatChoice) {
+  for (const auto& c : kPickers)
+    for (int mode = 1; mode <= 3; ++mode) {
+      SCOPED_TRACE(std::string(c.picker) + " mode " + std::to_string(mode));
+      GameRig rig;
+      rig.enter(c.picker, 1100);
+      auto* picker = rig.app().stagehand->loaded<GameModePicker>(c.picker);
+      ASSERT_NE(picker, nullptr);
+      rig.drv->tap(picker->choices[mode - 1]->x, GameModePicker::kLabelY);
+      rig.wait(50);
+      EXPECT_EQ(rig.file("gameMode.txt"), std::to_string(mode));
+      EXPECT_EQ(rig.levelEvents(c.event, c.levelNames[mode - 1]), 1);
+      // A second label, like a second picture, changes nothing.
+      rig.drv->tap(picker->choices[mode % 3]->x, GameModePicker::kLabelY);
+      rig.wait(1500);
+      EXPECT_EQ(rig.scene(), c.game);
+      EXPECT_EQ(rig.file("gameMode.txt"), std::to_string(mode));
+    }
+}
+
 TEST(GamePickers, OnlyTheFirstTouchCounts) {
   for (const auto& c : kPickers) {
     SCOPED_TRACE(c.picker);
