@@ -438,8 +438,8 @@ struct Audio::Impl {
     return fn;
   }
 
+  // A sound the clock has already ended keeps its tail: cutting what the device still has to play would click.
   void stopChannel(int channel) {
-    dropTail(channel);
     if (!ch[channel - 1].active) return;
     auto fn = finish(channel);
     if (fn) pending.push_back({std::move(fn), channel});
@@ -620,6 +620,7 @@ int Audio::play(const SoundPtr& s, PlayOptions o) {
   if (channel == 0) channel = findFreeChannel();
   if (channel == 0) return 0;
   impl_->stopChannel(channel);
+  impl_->dropTail(channel);
   Impl::Channel& c = impl_->ch[channel - 1];
   c.sound = s;
   c.active = true;
