@@ -152,7 +152,8 @@ void DisplayObject::toBack() {
 
 Affine DisplayObject::localTransform() const {
   const double r = rotation * kDegToRad;
-  const double cs = std::cos(r), sn = std::sin(r);
+  // Most objects are upright: sin and cos of 0 are exact (r keeps the sign of a negative zero, as sin does).
+  const double cs = r == 0 ? 1.0 : std::cos(r), sn = r == 0 ? r : std::sin(r);
   const Point ap = anchorPoint();
   Affine m{cs * xScale, sn * xScale, -sn * yScale, cs * yScale, x, y};
   // Move the anchor point of the local frame onto (x, y).

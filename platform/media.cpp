@@ -167,11 +167,12 @@ Media::Media(Runtime& rt, Native& native)
       },
       this);
   impl_->hook = rt_.addHook(FramePhase::Input, [this](double) {
+    std::unique_lock<std::mutex> lock(impl_->mutex);
+    // The usual frame: nothing is made (an empty deque allocates).
+    if (impl_->pending.empty() && impl_->workers.empty()) return;
     std::deque<Impl::Pending> batch;
-    {
-      std::lock_guard<std::mutex> lock(impl_->mutex);
-      batch.swap(impl_->pending);
-    }
+    batch.swap(impl_->pending);
+    lock.unlock();
     for (auto& w : impl_->workers)
       if (*w.done && w.thread.joinable()) w.thread.join();
     std::erase_if(impl_->workers, [](const Impl::Worker& w) { return !w.thread.joinable(); });

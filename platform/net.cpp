@@ -353,11 +353,11 @@ void Net::download(const std::string& url, const std::string& fileName,
 }
 
 void Net::drain() {
+  std::unique_lock<std::mutex> lock(impl_->mutex);
+  if (impl_->queue.empty()) return;  // the usual frame: nothing is made (an empty deque allocates)
   std::deque<Impl::Queued> batch;
-  {
-    std::lock_guard<std::mutex> lock(impl_->mutex);
-    batch.swap(impl_->queue);
-  }
+  batch.swap(impl_->queue);
+  lock.unlock();
   for (auto& q : batch) {
     if (q.event.phase == "ended") {
       q.job->ended = true;
@@ -397,7 +397,7 @@ void Net::drain() {
       if (job->fn) rt_.guard([&] { job->fn(end); });
     }
   }
-  std::lock_guard<std::mutex> lock(impl_->mutex);
+  lock.lock();
   auto& jobs = impl_->jobs;
   for (size_t i = 0; i < jobs.size();) {
     if (jobs[i]->ended) {

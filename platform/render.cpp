@@ -425,7 +425,10 @@ void Renderer::Impl::copyQuad(SDL_Texture* tex, uint64_t texId, int texW, int te
   if (maxX < 0 || maxY < 0 || minX > targetW || minY > targetH) return;
 
   flush();
-  const double sxLen = std::hypot(m.a, m.b), syLen = std::hypot(m.c, m.d);
+  // Upright transforms (the common case) skip hypot and atan2, whose results they know exactly.
+  const bool upright = m.b == 0 && m.c == 0;
+  const double sxLen = upright ? std::fabs(m.a) : std::hypot(m.a, m.b);
+  const double syLen = upright ? std::fabs(m.d) : std::hypot(m.c, m.d);
   if (sxLen == 0 || syLen == 0) return;
   const double ortho = m.a * m.c + m.b * m.d;
   if (std::fabs(ortho) <= 1e-6 * sxLen * syLen) {
@@ -435,7 +438,10 @@ void Renderer::Impl::copyQuad(SDL_Texture* tex, uint64_t texId, int texW, int te
     const Point c = m.apply({x0 + w / 2, y0 + h / 2});
     int flip = SDL_FLIP_NONE;
     double angle;
-    if (det >= 0) {
+    if (upright && (det >= 0) == (m.a > 0)) {
+      angle = 0;
+      if (det < 0) flip = SDL_FLIP_HORIZONTAL;
+    } else if (det >= 0) {
       angle = std::atan2(m.b, m.a) * 180 / kPi;
     } else {
       // Mirrored: write it as a horizontal flip so that a plain mirror needs no rotation.
@@ -594,9 +600,10 @@ TextTexturePtr Renderer::Impl::textTexture(const Text& t, double scale) {
 void Renderer::Impl::drawText(const Text& t, const Affine& m, double alpha) {
   const double scale = textScaleFor(transformScale(m));
   TextSlot& slot = textSlots[&t];
+  const std::weak_ptr<const DisplayObject> self = t.weak_from_this();
   if (slot.version != t.contentVersion() || slot.align != t.align || slot.scale != scale ||
-      slot.owner.owner_before(t.weak_from_this()) || t.weak_from_this().owner_before(slot.owner)) {
-    slot.owner = t.weak_from_this();
+      slot.owner.owner_before(self) || self.owner_before(slot.owner)) {
+    slot.owner = self;
     slot.version = t.contentVersion();
     slot.align = t.align;
     slot.scale = scale;

@@ -486,14 +486,21 @@ void tiffinGlow(cairo_t* cr, const Fields& f, double x, double y, double w, doub
     cairo_pattern_destroy(g);
 }
 
-// Bunting along the top edge of a 1280-wide picture.
-void bunting(cairo_t* cr, double y) {
-    cairo_move_to(cr, 0, y);
-    cairo_curve_to(cr, 320, y + 40, 960, y + 40, 1280, y);
+// Bunting along the top edge of a 1280-wide picture, hung from a peg at `fromX` so that the corner where
+// the control bar's Home button sits stays clear.
+void bunting(cairo_t* cr, double y, double fromX) {
+    const double span = 1280 - fromX;
+    cairo_move_to(cr, fromX, y);
+    cairo_curve_to(cr, fromX + span / 4, y + 40, fromX + span * 3 / 4, y + 40, 1280, y);
     strokeLine(cr, kInk, 3);
+    ellipsePath(cr, fromX, y, 7, 7);
+    ink(cr, "#C98E55", 2.5);
     const char* flags[] = {"#FF6F61", "#FFCB3D", "#3FAE5A", "#3E8ED8", "#9B6BD6"};
-    for (int i = 0; i < 16; ++i) {
-        const double fx = 40 + i * 80, t = fx / 1280, fy = y + 4 * 40 * t * (1 - t) * 0.75 * 1.33;
+    const int count = static_cast<int>(span / 80);
+    const double step = span / count;
+    for (int i = 0; i < count; ++i) {
+        // The flags hang on the cubic's curve: its height at t is 3t(1-t) of the 40 drop.
+        const double fx = fromX + step / 2 + i * step, t = (fx - fromX) / span, fy = y + 40 * 3 * t * (1 - t);
         poly(cr, {fx - 22, fy, fx + 22, fy, fx, fy + 40});
         ink(cr, flags[i % 5], 2.5);
     }
@@ -514,7 +521,7 @@ void pickerRoom(cairo_t* cr, const Fields& f, double, double, double, double, in
         setSource(cr, colour("white").alpha(0.45));
         cairo_fill(cr);
     }
-    bunting(cr, 8);
+    bunting(cr, 8, 110);
     cairo_rectangle(cr, 0, 600, 1280, 120);
     ink(cr, "#D9A066", 3);
     for (int i = 0; i < 16; ++i) {

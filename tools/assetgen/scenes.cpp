@@ -54,6 +54,73 @@ void hill(cairo_t* cr, double x, double w, double baseY, double amp, double phas
     fillFlat(cr, c, c.shade(-0.2), 3);
 }
 
+// The height of hill()'s ridge at x.
+double hillY(double x, double w, double baseY, double amp, double phase, double at) {
+    return baseY - amp * std::sin(M_PI * ((at - x) / w * 1.6 + phase));
+}
+
+// A cottage standing on the ground at (cx, groundY), about 110 wide and 150 high at scale k = 1: walls, a
+// red roof, windows with a warm light, a wooden door, a chimney with smoke and a round tree beside it. Edges
+// are darker shades of each fill, like the hills', rather than the buttons' ink outline.
+void cottage(cairo_t* cr, double cx, double groundY, double k) {
+    auto flat = [&](const Colour& c) { fillFlat(cr, c, c.shade(-0.3), 2.5 * k); };
+    // The tree behind, to the right.
+    cairo_rectangle(cr, cx + 58 * k, groundY - 48 * k, 10 * k, 48 * k);
+    flat(colour("brown"));
+    for (auto [dx, dy, r] : {std::tuple{63.0, -70.0, 24.0}, {48.0, -56.0, 16.0}, {78.0, -54.0, 16.0}}) {
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, cx + dx * k, groundY + dy * k, r * k, 0, 2 * M_PI);
+    }
+    flat(colour("leaf"));
+    // Smoke, then the chimney under it.
+    for (auto [dx, dy, r] : {std::tuple{26.0, -118.0, 6.0}, {34.0, -132.0, 8.0}, {46.0, -146.0, 10.0}}) {
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, cx + dx * k, groundY + dy * k, r * k, 0, 2 * M_PI);
+        cairo_set_source_rgba(cr, 1, 1, 1, 0.75);
+        cairo_fill(cr);
+    }
+    cairo_rectangle(cr, cx + 16 * k, groundY - 108 * k, 16 * k, 30 * k);
+    flat(colour("red").shade(-0.1));
+    // Walls and roof.
+    cairo_rectangle(cr, cx - 42 * k, groundY - 62 * k, 84 * k, 62 * k);
+    flat(colour("cream"));
+    cairo_move_to(cr, cx - 54 * k, groundY - 58 * k);
+    cairo_line_to(cr, cx, groundY - 104 * k);
+    cairo_line_to(cr, cx + 54 * k, groundY - 58 * k);
+    cairo_close_path(cr);
+    flat(colour("red"));
+    // A round attic window, two lit windows with crossbars, the door with its knob and a step.
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, cx, groundY - 76 * k, 7 * k, 0, 2 * M_PI);
+    flat(colour("lemon"));
+    for (double side : {-1.0, 1.0}) {
+        const double wx = cx + side * 26 * k - 9 * k, wy = groundY - 46 * k;
+        cairo_rectangle(cr, wx, wy, 18 * k, 16 * k);
+        flat(colour("lemon"));
+        cairo_move_to(cr, wx + 9 * k, wy);
+        cairo_line_to(cr, wx + 9 * k, wy + 16 * k);
+        cairo_move_to(cr, wx, wy + 8 * k);
+        cairo_line_to(cr, wx + 18 * k, wy + 8 * k);
+        setSource(cr, colour("lemon").shade(-0.3));
+        cairo_set_line_width(cr, 1.5 * k);
+        cairo_stroke(cr);
+    }
+    roundedRect(cr, cx - 9 * k, groundY - 34 * k, 18 * k, 34 * k, 7 * k);
+    flat(colour("wood"));
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, cx + 4 * k, groundY - 16 * k, 1.8 * k, 0, 2 * M_PI);
+    setSource(cr, colour("gold"));
+    cairo_fill(cr);
+    // A little path down the hill from the door.
+    cairo_move_to(cr, cx - 9 * k, groundY);
+    cairo_curve_to(cr, cx - 12 * k, groundY + 12 * k, cx - 28 * k, groundY + 20 * k, cx - 34 * k, groundY + 34 * k);
+    cairo_line_to(cr, cx - 4 * k, groundY + 34 * k);
+    cairo_curve_to(cr, cx + 2 * k, groundY + 20 * k, cx + 10 * k, groundY + 12 * k, cx + 9 * k, groundY);
+    cairo_close_path(cr);
+    setSource(cr, colour("peach").alpha(0.85));
+    cairo_fill(cr);
+}
+
 void risingSun(cairo_t* cr, double cx, double cy, double r) {
     for (int i = 6; i >= 1; --i) {
         cairo_new_sub_path(cr);
@@ -129,9 +196,10 @@ void home(cairo_t* cr, const Fields& f, double x, double y, double w, double h) 
     cloud(cr, x + w * 0.62, y + h * 0.47, h * 0.06, 0.7);
     hill(cr, x, w, y + h * 0.74, h * 0.07, 0.2, colour("grass").shade(0.25), y + h);
     hill(cr, x, w, y + h * 0.83, h * 0.05, 0.9, colour("grass"), y + h);
-    // A little house on the far hill: where Pip and Mila live.
-    double hx = x + w * 0.9, hy = y + h * 0.705;
-    drawIcon(cr, "house", hx, hy, h * 0.15, colour("peach"), colour("ink"));
+    // Pip and Mila's cottage on the hill, drawn as part of the landscape (soft edges, a tree beside it, smoke
+    // from the chimney) so that it never reads as one of the menu's round buttons.
+    double hx = x + w * 0.9;
+    cottage(cr, hx, hillY(x, w, y + h * 0.83, h * 0.05, 0.9, hx) + h * 0.012, h / 720);
     // Flowers in the grass.
     Rng rng(11);
     for (int i = 0; i < 26; ++i) {
