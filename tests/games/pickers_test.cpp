@@ -1,6 +1,10 @@
 // The two game mode pickers, as a child meets them: from the home menu, the choice and the way into the game,
 // the back key and Home at every step, the 690 ms wait before the game, and what each picker shows.
+#include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "core/app.hpp"
 #include "core/stagehand.hpp"
@@ -194,6 +198,40 @@ TEST(GamePickers, TheBasketballPickerDropsTheChosenBallOntoTheFloor) {
   // clean1 hides every ball (the dropped one with them).
   picker->clean1();
   for (auto& b : picker->balls) EXPECT_EQ(b->alpha, 0);
+}
+
+// Nothing of the picker's own picture peeks out from behind the control bar's Home button: with the button
+// hidden, the screen where it stood (and a little around it) is plain wall.
+TEST(GamePickers, TheCornerBehindHomeIsPlainWall) {
+  for (const auto& c : kPickers) {
+    SCOPED_TRACE(c.picker);
+    GameRig rig;
+    rig.enter(c.picker, 1100);
+    auto& home = *rig.app().hudObj->_homeBtn;
+    const auto b = home.contentBounds();
+    home.isVisible = false;
+    const std::string shot = std::string("picker-behind-home-") + c.picker + ".png";
+    ASSERT_TRUE(rig.drv->shot(shot));
+    home.isVisible = true;
+    SDL_Surface* raw = IMG_Load((AppDriver::screensDir() + "/" + shot).c_str());
+    ASSERT_NE(raw, nullptr);
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(raw);
+    ASSERT_NE(s, nullptr);
+    const int margin = 8;
+    const int x0 = std::max(0, static_cast<int>(b.xMin) - margin), x1 = std::min(s->w, static_cast<int>(b.xMax) + margin);
+    const int y0 = std::max(0, static_cast<int>(b.yMin) - margin), y1 = std::min(s->h, static_cast<int>(b.yMax) + margin);
+    int other = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) {
+        const uint32_t px = static_cast<const uint32_t*>(s->pixels)[y * (s->pitch / 4) + x];
+        const int r = (px >> 16) & 255, g = (px >> 8) & 255, bl = px & 255;
+        // The wall is a pale sky blue; the bunting's string and flags are ink and strong colours.
+        if (r < 200 || g < 225 || bl < 230) ++other;
+      }
+    SDL_FreeSurface(s);
+    EXPECT_EQ(other, 0) << "pixels of something other than the wall behind Home";
+  }
 }
 
 TEST(GamePickers, ComingBackFromAGameStartsTheJingleAgain) {
