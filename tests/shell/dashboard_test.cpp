@@ -1,8 +1,11 @@
 // The home menu: start-up reaches it with everything in place, each feature button starts its change with
 // its analytics and state files, the tap lock, the jingle, the pinned award counters, and the outside links
 // that open only behind the parental gate.
+#include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "core/database.hpp"
@@ -50,6 +53,40 @@ TEST(HomeMenu, StartUpReachesItWithEveryPartInPlace) {
   }
   EXPECT_DOUBLE_EQ(menu->group->findByName("facebooklike")->xScale, 0.64);
   EXPECT_EQ(drv.app().hudObj->_homeBtn, nullptr) << "the home menu has no control bar";
+}
+
+// The background shows nothing white (its clouds) where a button stands: with every button hidden, no cloud
+// lies inside a button's bounds, where its edges would peek out from behind the button.
+TEST(HomeMenu, NoCloudHidesBehindAButton) {
+  AppDriver drv;
+  drv.wait(2700);
+  ASSERT_TRUE(drv.expectScene("dashboard"));
+  auto* menu = drv.app().stagehand->loaded<Dashboard>("dashboard");
+  ASSERT_NE(menu, nullptr);
+  std::vector<std::pair<std::string, platform::Bounds>> buttons;
+  for (const auto& o : menu->group->children()) {
+    if (o->name == "dashboard_bg") continue;
+    buttons.emplace_back(o->name, o->contentBounds());
+    o->isVisible = false;
+  }
+  ASSERT_TRUE(drv.shot("home-menu-background.png"));
+  SDL_Surface* raw = IMG_Load((AppDriver::screensDir() + "/home-menu-background.png").c_str());
+  ASSERT_NE(raw, nullptr);
+  SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_FreeSurface(raw);
+  ASSERT_NE(s, nullptr);
+  for (const auto& [name, b] : buttons) {
+    const int x0 = std::max(0, static_cast<int>(b.xMin)), x1 = std::min(s->w, static_cast<int>(b.xMax));
+    const int y0 = std::max(0, static_cast<int>(b.yMin)), y1 = std::min(s->h, static_cast<int>(b.yMax));
+    int white = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) {
+        const uint32_t px = static_cast<const uint32_t*>(s->pixels)[y * (s->pitch / 4) + x];
+        if (((px >> 16) & 255) > 240 && ((px >> 8) & 255) > 240 && (px & 255) > 240) ++white;
+      }
+    EXPECT_EQ(white, 0) << name << ": cloud pixels behind the button";
+  }
+  SDL_FreeSurface(s);
 }
 
 TEST(HomeMenu, EveryVisitPinsTheAwardCounters) {

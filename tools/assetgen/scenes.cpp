@@ -191,9 +191,10 @@ void home(cairo_t* cr, const Fields& f, double x, double y, double w, double h) 
         cairo_fill(cr);
     }
     risingSun(cr, x + 40, y + 40, h * 0.09);
-    cloud(cr, x + w * 0.2, y + h * 0.52, h * 0.09, 0.85);
-    cloud(cr, x + w * 0.83, y + h * 0.1, h * 0.08, 0.9);
-    cloud(cr, x + w * 0.62, y + h * 0.47, h * 0.06, 0.7);
+    // Clouds only where the menu leaves open sky, so that none peeks out from behind a button.
+    cloud(cr, x + w * 0.3, y + h * 0.055, h * 0.055, 0.85);
+    cloud(cr, x + w * 0.885, y + h * 0.09, h * 0.075, 0.9);
+    cloud(cr, x + w * 0.5, y + h * 0.29, h * 0.045, 0.7);
     hill(cr, x, w, y + h * 0.74, h * 0.07, 0.2, colour("grass").shade(0.25), y + h);
     hill(cr, x, w, y + h * 0.83, h * 0.05, 0.9, colour("grass"), y + h);
     // Pip and Mila's cottage on the hill, drawn as part of the landscape (soft edges, a tree beside it, smoke
