@@ -64,7 +64,7 @@ bool Loader::playAudio(const std::string& name, platform::PlayOptions options) {
   };
   int channel = 0;
   try {
-    channel = app_.audio->play(it->second, std::move(options));
+    channel = playAtFullVolume(*app_.audio, it->second, std::move(options));
   } catch (const std::exception&) {
     return false;
   }
@@ -73,7 +73,6 @@ bool Loader::playAudio(const std::string& name, platform::PlayOptions options) {
   channelOf_[name] = channel;
   playOn_[channel] = play;
   lastPlay_[name] = play;
-  app_.audio->setVolume(channel, 1);
   showDebug("playAudio - Audio '" + name + "' succesfully played.");
   return true;
 }
@@ -180,6 +179,14 @@ void Loader::garbageCollect() {
   statm >> pages >> resident;
   const long kb = resident * (sysconf(_SC_PAGESIZE) / 1024);
   showDebug("garbageCollect - Cleaning memory: " + std::to_string(kb) + " KB");
+}
+
+int playAtFullVolume(platform::Audio& audio, const platform::SoundPtr& s, platform::PlayOptions o) {
+  if (!s) return 0;
+  if (o.channel == 0) o.channel = audio.findFreeChannel();
+  if (o.channel < 1 || o.channel > platform::Audio::kChannels) return 0;
+  audio.setVolume(o.channel, 1);
+  return audio.play(s, std::move(o));
 }
 
 }  // namespace dawnling

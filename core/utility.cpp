@@ -166,7 +166,7 @@ int Utility::playOnce(const platform::SoundPtr& s, int loops) {
   if (!s) return 0;
   platform::PlayOptions o;
   o.loops = loops;
-  return app_.audio->play(s, o);
+  return playAtFullVolume(*app_.audio, s, o);
 }
 
 void Utility::playBtnSound() { btnChannel_ = playOnce(btnSound_, 0); }
@@ -185,7 +185,7 @@ void Utility::playJingle() {
   o.onComplete = [this, alive, token](int, bool) {
     if (!alive.expired() && token == jingleToken_) jinglePlaying_ = false;
   };
-  jingleChannel_ = app_.audio->play(jingleSound_, o);
+  jingleChannel_ = playAtFullVolume(*app_.audio, jingleSound_, o);
   jinglePlaying_ = jingleChannel_ > 0;
 }
 

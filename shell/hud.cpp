@@ -458,7 +458,7 @@ void Hud::playstorebg() {
   if (!backgroundMusic) return;
   platform::PlayOptions o;
   o.loops = -1;
-  backgroundMusicChannel = app_.audio->play(backgroundMusic, o);
+  backgroundMusicChannel = playAtFullVolume(*app_.audio, backgroundMusic, o);
 }
 
 // --- Registration ---

@@ -1,5 +1,7 @@
 // The toolbox: scale factors, split, sprite sheets, the text-panel slide, the jingle, the video, the stopwatch,
 // scene-name memories and the network test.
+#include <functional>
+
 #include "platform/net.hpp"
 #include "platform/tween.hpp"
 #include "tests/core/core_fixture.hpp"
@@ -155,6 +157,31 @@ TEST_F(MoveTextGroupTest, ANewSlideCancelsThePreviousOne) {
   app->utility->move_textGroup(group, -120, 0, 1, nullptr);
   rt->advance(600);
   EXPECT_DOUBLE_EQ(group->y, -120);
+}
+
+// A channel keeps the volume its last sound was given: a game's music lowered under its effects, a bouncing ball's
+// fading knock. The home music and the button and pop-up sounds that come next on that channel are at full volume.
+TEST_F(UtilityTest, TheJingleAndButtonSoundsAreAtFullVolumeOnAChannelLeftLowered) {
+  boot();
+  auto& u = *app->utility;
+  auto& audio = *app->audio;
+  const struct Case {
+    const char* what;
+    std::function<void()> play;
+  } cases[] = {{"jingle", [&] { u.playJingle(); }},
+               {"button sound", [&] { u.playBtnSound(); }},
+               {"pop-up sound", [&] { u.playPopupSound(); }}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    audio.stopAll();
+    rt->step();
+    const int ch = audio.findFreeChannel();
+    ASSERT_GT(ch, 0);
+    audio.setVolume(ch, 0.3);
+    c.play();
+    ASSERT_TRUE(audio.isActive(ch)) << "it plays on the first free channel";
+    EXPECT_DOUBLE_EQ(audio.volume(ch), 1);
+  }
 }
 
 TEST_F(UtilityTest, JingleAndItsRestart) {
