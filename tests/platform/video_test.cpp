@@ -131,6 +131,16 @@ TEST_F(VideoTest, ShowsChangingPicturesAndCompletesAtTheClipsLength) {
   EXPECT_EQ(audio.findFreeChannel(), 1);
 }
 
+// A channel keeps the volume its last sound was given (a game's music, a fading knock): the film's sound that comes
+// next on it is at full volume.
+TEST_F(VideoTest, TheSoundIsAtFullVolumeOnAChannelLeftLowered) {
+  audio.setVolume(1, 0.2);
+  ASSERT_TRUE(player->play(clips().plain, options()));
+  for (int i = 0; i < 120 && !audio.isActive(1); ++i) rt.step();
+  ASSERT_TRUE(audio.isActive(1)) << "the sound plays on the first free channel";
+  EXPECT_DOUBLE_EQ(audio.volume(1), 1);
+}
+
 TEST_F(VideoTest, ThePictureOnScreenKeepsWithinFiftyMillisecondsOfTheSound) {
   for (const std::string& clip : {clips().sync, clips().late}) {
     SCOPED_TRACE(clip);
