@@ -206,6 +206,11 @@ struct PixelData {
   // False while the display's decoding thread still fills argb (width and height are known from the file's
   // header): argb is not to be read until this is true. A failed decode ends true with argb empty.
   std::atomic<bool> ready{true};
+  // The renderer's texture entry for these pixels, valid while textureEpoch equals that renderer's epoch
+  // (which changes whenever it lets any texture go), so drawing finds it without a lookup. Main thread only;
+  // a copy starts without one.
+  mutable void* textureEntry = nullptr;
+  mutable uint64_t textureEpoch = 0;
 
   PixelData() = default;
   PixelData(const PixelData& o)

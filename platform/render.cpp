@@ -8,6 +8,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 
@@ -208,8 +209,14 @@ void Renderer::Impl::endFrame() {
   }
 }
 
+void Renderer::Impl::renewEpoch() {
+  static std::atomic<uint64_t> last{0};
+  epoch = last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
 Renderer::Impl::PictureMap::iterator Renderer::Impl::dropPicture(PictureMap::iterator it) {
   if (it->second.tex) SDL_DestroyTexture(it->second.tex);
+  renewEpoch();
   return pictures.erase(it);
 }
 
@@ -347,6 +354,21 @@ void Renderer::Impl::drawObject(const DisplayObject& obj, const Affine& parent, 
 // ---- pictures ----------------------------------------------------------------------------------------------
 
 PictureTexture* Renderer::Impl::pictureTexture(const PixelsPtr& px) {
+  if (px->textureEpoch == epoch) {
+    // Entries are never moved (the map's nodes are stable) and none has gone since this one was noted.
+    auto* known = static_cast<PictureTexture*>(px->textureEntry);
+    known->lastFrame = frame;
+    return known;
+  }
+  PictureTexture* found = findPicture(px);
+  if (found) {
+    px->textureEntry = found;
+    px->textureEpoch = epoch;
+  }
+  return found;
+}
+
+PictureTexture* Renderer::Impl::findPicture(const PixelsPtr& px) {
   auto it = pictures.find(px->id);
   if (it != pictures.end()) {
     // Ids are unique per decode, but guard against a cache entry outliving its pixels.

@@ -67,6 +67,10 @@ struct Renderer::Impl {
 
   using PictureMap = std::unordered_map<uint64_t, PictureTexture>;
   PictureMap pictures;
+  // Stamps the texture entries that pixels point to (PixelData::textureEntry); unique across renderers and
+  // renewed whenever an entry goes, so that no pixels keep a dangling one.
+  uint64_t epoch = 0;
+  void renewEpoch();
   std::unordered_map<std::string, TextTexturePtr> texts;
   std::unordered_map<const DisplayObject*, TextSlot> textSlots;
   std::unordered_set<std::string> reported;
@@ -82,7 +86,7 @@ struct Renderer::Impl {
   SDL_Texture* screenTarget = nullptr;  // XRGB, content size, for screen captures
   int screenTargetW = 0, screenTargetH = 0;
 
-  Impl(Display& d, SDL_Renderer* rr) : display(d), r(rr) {}
+  Impl(Display& d, SDL_Renderer* rr) : display(d), r(rr) { renewEpoch(); }
 
   void beginFrame(int w, int h);
   void endFrame();
@@ -102,7 +106,8 @@ struct Renderer::Impl {
   void copyQuad(SDL_Texture* tex, uint64_t texId, int texW, int texH, const SDL_Rect& src, const Affine& m, double x0, double y0,
                 double w, double h, Color tint, double alpha, bool opaque = false);
 
-  PictureTexture* pictureTexture(const PixelsPtr& px);
+  PictureTexture* pictureTexture(const PixelsPtr& px);  // null: not ready or not uploaded this frame
+  PictureTexture* findPicture(const PixelsPtr& px);     // the map's entry, uploading the pixels if need be
   TextTexturePtr textTexture(const Text& t, double scale);
   void clearAll();
 

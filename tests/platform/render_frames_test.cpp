@@ -228,5 +228,38 @@ TEST_F(FrameTest, InTheWindowATextureIsItsPicturesOnlyCopy) {
   }
 }
 
+// Pixels remember their texture so drawing skips the lookup; that memory must never outlive the texture:
+// caches cleared, a renderer remade (maybe at the same address), or two renderers drawing the same pixels.
+TEST_F(FrameTest, APicturesRememberedTextureNeverOutlivesIt) {
+  const RGB kGreen{0, 255, 0};
+  const std::string name = writePng("leaf.png", 32, 32, [](int, int) { return 0xFF00FF00u; });
+  auto pic = display().newImage(name, {.x = 300, .y = 300});
+  auto drawnWithUploads = [&](Renderer& r, int uploads) {
+    scribble();
+    r.invalidate();
+    ASSERT_TRUE(r.drawIfChanged());
+    EXPECT_EQ(r.stats().textureUploads, uploads);
+    EXPECT_TRUE(near(at(300, 300), kGreen, 8));
+  };
+  drawnWithUploads(*out, 1);
+  drawnWithUploads(*out, 0);
+  out->clearCaches();
+  drawnWithUploads(*out, 1);
+  for (int lap = 0; lap < 3; ++lap) {
+    SCOPED_TRACE(lap);
+    out = std::make_unique<Renderer>(display(), sdl);
+    drawnWithUploads(*out, 1);
+    drawnWithUploads(*out, 0);
+  }
+  Renderer second(display(), sdl);
+  drawnWithUploads(second, 1);
+  drawnWithUploads(*out, 0);
+  second.clearCaches();
+  drawnWithUploads(*out, 0);
+  drawnWithUploads(second, 1);
+  EXPECT_EQ(out->textureCount(), 1u);
+  EXPECT_EQ(second.textureCount(), 1u);
+}
+
 }  // namespace
 }  // namespace rtest
