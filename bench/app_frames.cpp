@@ -319,6 +319,8 @@ int main(int argc, char** argv) {
   const bool bothHosts = false;
   Figures out;
   std::printf("Frames of the app (main-thread CPU; replays send the same draw list with plain SDL)\n");
+  if (named("window"))
+    std::printf("  (in the window our frames include reading the window's events; the replays read none)\n");
   if (bothHosts || named("window")) {
     AppRun w(true);
     if (!w.ok) {
