@@ -22,15 +22,6 @@ void circlePath(cairo_t* cr, double x, double y, double r) {
     cairo_arc(cr, x, y, r, 0, 2 * M_PI);
 }
 
-void ellipsePath(cairo_t* cr, double cx, double cy, double rx, double ry) {
-    cairo_save(cr);
-    cairo_translate(cr, cx, cy);
-    cairo_scale(cr, rx, ry);
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-    cairo_restore(cr);
-}
-
 void fitInto(cairo_t* cr, double x, double y, double w, double h, double w0, double h0) {
     cairo_translate(cr, x, y);
     cairo_scale(cr, w / w0, h / h0);
