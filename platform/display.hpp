@@ -60,7 +60,28 @@ enum class Prop { X, Y, XScale, YScale, Rotation, Alpha, Width, Height };
 enum class Kind { Group, Image, Sprite, Text, Rect, RoundedRect, Circle, Line };
 
 class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
+  // What every frame's drawing reads comes first, together, so that walking the tree touches few cache
+  // lines of each object (the names, listeners and app fields below it are not read by drawing).
+ protected:
+  Kind kind_;
+
  public:
+  bool isVisible = true;
+  bool isHitTestable = false;     // receives events even at alpha 0
+  double alpha = 1;
+  double x = 0, y = 0;
+  double xScale = 1, yScale = 1;  // negative mirrors
+  double rotation = 0;            // degrees, clockwise
+  double anchorX = 0.5, anchorY = 0.5;
+
+ protected:
+  double width_ = 0, height_ = 0;
+  Color fill_{1, 1, 1, 1};
+  Color stroke_{0, 0, 0, 1};
+
+ public:
+  double strokeWidth = 0;
+
   explicit DisplayObject(Kind kind) : kind_(kind) {}
   virtual ~DisplayObject() = default;
   DisplayObject(const DisplayObject&) = delete;
@@ -68,13 +89,6 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
 
   Kind kind() const { return kind_; }
 
-  double x = 0, y = 0;
-  double xScale = 1, yScale = 1;  // negative mirrors
-  double rotation = 0;            // degrees, clockwise
-  double alpha = 1;
-  bool isVisible = true;
-  bool isHitTestable = false;     // receives events even at alpha 0
-  double anchorX = 0.5, anchorY = 0.5;
   std::string name;
   Props user;                     // fields that app code hangs on the object
 
@@ -138,7 +152,6 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
   void setStrokeColor(double r, double g, double b, double a = 1) { setStrokeColor(Color{r, g, b, a}); }
   Color fillColor() const { return fill_; }
   Color strokeColor() const { return stroke_; }
-  double strokeWidth = 0;
 
   // Bumped whenever a property that changes the drawing's content (not its transform) changes.
   uint64_t contentVersion() const { return contentVersion_; }
@@ -148,10 +161,6 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
   friend class Display;
   void touchContent() { ++contentVersion_; }
   void sendFinalize();
-  Kind kind_;
-  double width_ = 0, height_ = 0;
-  Color fill_{1, 1, 1, 1};
-  Color stroke_{0, 0, 0, 1};
   std::weak_ptr<Group> parent_;
   Group* parentRaw_ = nullptr;  // the same parent, for quick walks up the tree (cleared by ~Group)
   std::unordered_map<std::string, ListenerList> listeners_;
@@ -338,6 +347,10 @@ class Text : public DisplayObject {
   const std::vector<std::string>& lines() const { return lines_; }
   double lineHeight() const { return lineHeight_; }
   Display* display = nullptr;
+  // The renderer's record of what this text showed, valid while renderSlotEpoch equals that renderer's text
+  // epoch (renewed whenever a record goes), so drawing finds it without a lookup. Main thread only.
+  mutable void* renderSlot = nullptr;
+  mutable uint64_t renderSlotEpoch = 0;
 
  private:
   friend class Display;

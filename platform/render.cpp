@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "platform/render_internal.hpp"
@@ -137,6 +138,7 @@ void Renderer::draw() {
   impl_->shownValid = false;  // drawn, but perhaps never presented
 }
 
+
 bool Renderer::drawIfChanged() {
   if (!r_) return false;
   Impl& m = *impl_;
@@ -209,10 +211,15 @@ void Renderer::Impl::endFrame() {
   }
 }
 
-void Renderer::Impl::renewEpoch() {
+namespace {
+uint64_t nextEpoch() {
   static std::atomic<uint64_t> last{0};
-  epoch = last.fetch_add(1, std::memory_order_relaxed) + 1;
+  return last.fetch_add(1, std::memory_order_relaxed) + 1;
 }
+}  // namespace
+
+void Renderer::Impl::renewEpoch() { epoch = nextEpoch(); }
+void Renderer::Impl::renewTextEpoch() { textEpoch = nextEpoch(); }
 
 Renderer::Impl::PictureMap::iterator Renderer::Impl::dropPicture(PictureMap::iterator it) {
   if (it->second.tex) SDL_DestroyTexture(it->second.tex);
@@ -228,9 +235,10 @@ void Renderer::Impl::sweep() {
       ++it;
   }
   for (auto it = textSlots.begin(); it != textSlots.end();) {
-    if (it->second.owner.expired() || frame - it->second.lastFrame > kTextIdleFrames)
+    if (it->second.owner.expired() || frame - it->second.lastFrame > kTextIdleFrames) {
       it = textSlots.erase(it);
-    else
+      renewTextEpoch();
+    } else
       ++it;
   }
   for (auto it = texts.begin(); it != texts.end();) {
@@ -245,6 +253,7 @@ void Renderer::Impl::clearAll() {
   for (auto it = pictures.begin(); it != pictures.end();)
     it = it->second.onlyCopy && !it->second.pixels.expired() ? std::next(it) : dropPicture(it);
   textSlots.clear();
+  renewTextEpoch();
   texts.clear();
 }
 
@@ -311,6 +320,55 @@ bool DrawList::sameAs(const DrawList& o) const {
 
 // ---- the tree ----------------------------------------------------------------------------------------------
 
+namespace {
+// Asks the cache for the line at p (a hint: a stale or null address costs nothing and never faults). On
+// x86 it is written out, because the compiler drops a prefetch whose address it has only just loaded.
+inline void prefetchLine(const void* p) {
+  if (!p) return;
+#if defined(__x86_64__) || defined(__i386__)
+  asm volatile("prefetcht0 %0" : : "m"(*static_cast<const char*>(p)));
+#else
+  __builtin_prefetch(p);
+#endif
+}
+// Every line of [p, p + n).
+inline void prefetchRange(const char* p, size_t n) {
+  constexpr uintptr_t kLine = 64;
+  const uintptr_t end = reinterpret_cast<uintptr_t>(p) + n;
+  for (uintptr_t a = reinterpret_cast<uintptr_t>(p) & ~(kLine - 1); a < end; a += kLine)
+    prefetchLine(reinterpret_cast<const char*>(a));
+}
+// Asks for what drawing reads of an object: the fields that lead the base class (up to the stroke width) and
+// the first ones after it (a group's children, a picture's pixels and source rectangle, a text's record).
+inline void prefetchObject(const DisplayObject* o) {
+  if (!o) return;
+  const char* p = reinterpret_cast<const char*>(o);
+  prefetchRange(p, size_t(reinterpret_cast<const char*>(&o->strokeWidth + 1) - p));
+  prefetchRange(p + sizeof(DisplayObject), 40);
+}
+// Then, once those have come, what drawing reaches through them: a picture's pixels and texture entry, a
+// group's list of children.
+inline void prefetchBelow(const DisplayObject* o) {
+  if (!o || !o->isVisible) return;
+  switch (o->kind()) {
+    case Kind::Group:
+      prefetchLine(static_cast<const Group*>(o)->children().data());
+      break;
+    case Kind::Text:
+      prefetchLine(static_cast<const Text*>(o)->renderSlot);
+      break;
+    case Kind::Image:
+      if (const PixelData* px = static_cast<const Image*>(o)->pixels.get()) {
+        prefetchLine(&px->textureEpoch);
+        prefetchLine(px->textureEntry);
+      }
+      break;
+    default:
+      break;
+  }
+}
+}  // namespace
+
 void Renderer::Impl::drawObject(const DisplayObject& obj, const Affine& parent, double parentAlpha) {
   if (!obj.isVisible) return;
   const double alpha = parentAlpha * std::clamp(obj.alpha, 0.0, 1.0);
@@ -320,6 +378,10 @@ void Renderer::Impl::drawObject(const DisplayObject& obj, const Affine& parent, 
     case Kind::Group: {
       const auto& g = static_cast<const Group&>(obj);
       const auto& kids = g.children();
+      // The children lie apart in memory and each is found only through this list: asking for all of them
+      // at once lets their loads overlap instead of waiting for one after another.
+      for (const ObjectPtr& k : kids) prefetchObject(k.get());
+      for (const ObjectPtr& k : kids) prefetchBelow(k.get());
       for (size_t i = 0; i < kids.size(); ++i)
         if (kids[i]) drawObject(*kids[i], m, alpha);
       break;
@@ -621,11 +683,18 @@ TextTexturePtr Renderer::Impl::textTexture(const Text& t, double scale) {
 
 void Renderer::Impl::drawText(const Text& t, const Affine& m, double alpha) {
   const double scale = textScaleFor(transformScale(m));
-  TextSlot& slot = textSlots[&t];
-  const std::weak_ptr<const DisplayObject> self = t.weak_from_this();
-  if (slot.version != t.contentVersion() || slot.align != t.align || slot.scale != scale ||
-      slot.owner.owner_before(self) || self.owner_before(slot.owner)) {
-    slot.owner = self;
+  // A record this text points to is its own (made or checked for it, and none has gone since).
+  const bool known = t.renderSlotEpoch == textEpoch;
+  TextSlot& slot = known ? *static_cast<TextSlot*>(t.renderSlot) : textSlots[&t];
+  bool another = false;
+  if (!known) {
+    const std::weak_ptr<const DisplayObject> self = t.weak_from_this();
+    another = slot.owner.owner_before(self) || self.owner_before(slot.owner);
+    if (another) slot.owner = self;
+    t.renderSlot = &slot;
+    t.renderSlotEpoch = textEpoch;
+  }
+  if (another || slot.version != t.contentVersion() || slot.align != t.align || slot.scale != scale) {
     slot.version = t.contentVersion();
     slot.align = t.align;
     slot.scale = scale;

@@ -70,7 +70,9 @@ struct Renderer::Impl {
   // Stamps the texture entries that pixels point to (PixelData::textureEntry); unique across renderers and
   // renewed whenever an entry goes, so that no pixels keep a dangling one.
   uint64_t epoch = 0;
+  uint64_t textEpoch = 0;  // the same for the text records that Text objects point to
   void renewEpoch();
+  void renewTextEpoch();
   std::unordered_map<std::string, TextTexturePtr> texts;
   std::unordered_map<const DisplayObject*, TextSlot> textSlots;
   std::unordered_set<std::string> reported;
@@ -86,7 +88,10 @@ struct Renderer::Impl {
   SDL_Texture* screenTarget = nullptr;  // XRGB, content size, for screen captures
   int screenTargetW = 0, screenTargetH = 0;
 
-  Impl(Display& d, SDL_Renderer* rr) : display(d), r(rr) { renewEpoch(); }
+  Impl(Display& d, SDL_Renderer* rr) : display(d), r(rr) {
+    renewEpoch();
+    renewTextEpoch();
+  }
 
   void beginFrame(int w, int h);
   void endFrame();
