@@ -453,13 +453,16 @@ struct Audio::Impl {
     }
   }
 
-  // The Timers hook sleeps while no channel plays, no tail is held, no completion waits and the decoding
-  // thread has nothing that could fail; whatever ends that wakes it, on the event thread.
+  // The Timers hook sleeps while it has nothing to watch: no channel that can end (an endless loop whose
+  // samples are in place cannot), waits for its samples or streams, no tail held, no completion waiting and
+  // nothing the decoding thread could still fail on. Whatever changes that wakes it, on the event thread.
   void wake() { rt.setHookAwake(hook, true); }
   bool idle() {
     if (!pending.empty()) return false;
-    for (int i = 0; i < kChannels; ++i)
-      if (ch[i].active || tails[i].chunk) return false;
+    for (int i = 0; i < kChannels; ++i) {
+      const Channel& c = ch[i];
+      if ((c.active && (c.loops >= 0 || c.waiting || c.stream)) || tails[i].chunk) return false;
+    }
     if (!decoder.joinable()) return true;
     std::lock_guard<std::mutex> lock(jobsMutex);
     return undecoded == 0 && failures.empty();
