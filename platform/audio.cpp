@@ -227,6 +227,7 @@ struct Audio::Impl {
   std::condition_variable jobsWake;
   std::deque<Job> jobs;
   std::vector<std::string> failures;
+  size_t undecoded = 0;  // jobs queued or being decoded
   bool stopping = false;
   std::thread decoder;
 
@@ -240,6 +241,7 @@ struct Audio::Impl {
           j.ready->store(true, std::memory_order_release);
         }
         jobs.clear();
+        undecoded = 0;
         return;
       }
       Job job = std::move(jobs.front());
@@ -252,6 +254,7 @@ struct Audio::Impl {
       job.pcm->shrink_to_fit();
       job.ready->store(true, std::memory_order_release);
       lock.lock();
+      --undecoded;
       if (!ok) failures.push_back("Audio: cannot load sound file \"" + job.path + "\": " + err);
     }
   }
@@ -264,8 +267,10 @@ struct Audio::Impl {
     {
       std::lock_guard<std::mutex> lock(jobsMutex);
       jobs.push_back(std::move(job));
+      ++undecoded;
     }
     jobsWake.notify_one();
+    wake();  // its failure, if it fails, is told at a Timers step
   }
   static int64_t mtimeOf(const struct stat& st) {
     return static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
@@ -442,7 +447,25 @@ struct Audio::Impl {
   void stopChannel(int channel) {
     if (!ch[channel - 1].active) return;
     auto fn = finish(channel);
-    if (fn) pending.push_back({std::move(fn), channel});
+    if (fn) {
+      pending.push_back({std::move(fn), channel});
+      wake();
+    }
+  }
+
+  // The Timers hook sleeps while it has nothing to watch: no channel that can end (an endless loop whose
+  // samples are in place cannot), waits for its samples or streams, no tail held, no completion waiting and
+  // nothing the decoding thread could still fail on. Whatever changes that wakes it, on the event thread.
+  void wake() { rt.setHookAwake(hook, true); }
+  bool idle() {
+    if (!pending.empty()) return false;
+    for (int i = 0; i < kChannels; ++i) {
+      const Channel& c = ch[i];
+      if ((c.active && (c.loops >= 0 || c.waiting || c.stream)) || tails[i].chunk) return false;
+    }
+    if (!decoder.joinable()) return true;
+    std::lock_guard<std::mutex> lock(jobsMutex);
+    return undecoded == 0 && failures.empty();
   }
 
   void onTimers() {
@@ -478,6 +501,7 @@ struct Audio::Impl {
         rt.setClockForCallback(frameNow);
       }
     }
+    if (idle()) rt.setHookAwake(hook, false);
   }
 };
 
@@ -507,7 +531,7 @@ Audio::Audio(Runtime& rt) : rt_(rt), impl_(std::make_unique<Impl>(rt)) {
       gDeviceTaken = ok;
     }
   }
-  impl_->hook = rt_.addHook(FramePhase::Timers, [this](double) { impl_->onTimers(); });
+  impl_->hook = rt_.addHook(FramePhase::Timers, [this](double) { impl_->onTimers(); }, false);
 }
 
 Audio::~Audio() {
@@ -624,6 +648,7 @@ int Audio::play(const SoundPtr& s, PlayOptions o) {
   Impl::Channel& c = impl_->ch[channel - 1];
   c.sound = s;
   c.active = true;
+  impl_->wake();
   c.paused = false;
   c.loops = o.loops < 0 ? -1 : o.loops;
   c.startedAt = rt_.now();

@@ -166,26 +166,37 @@ Media::Media(Runtime& rt, Native& native)
         return true;
       },
       this);
-  impl_->hook = rt_.addHook(FramePhase::Input, [this](double) {
-    std::unique_lock<std::mutex> lock(impl_->mutex);
-    // The usual frame: nothing is made (an empty deque allocates).
-    if (impl_->pending.empty() && impl_->workers.empty()) return;
-    std::deque<Impl::Pending> batch;
-    batch.swap(impl_->pending);
-    lock.unlock();
-    for (auto& w : impl_->workers)
-      if (*w.done && w.thread.joinable()) w.thread.join();
-    std::erase_if(impl_->workers, [](const Impl::Worker& w) { return !w.thread.joinable(); });
-    for (auto& p : batch) {
-      if (!p.error.empty()) print(p.error);
-      std::shared_ptr<Image> img = p.path.empty() ? nullptr : deliverable(p.path);
-      if (p.ownsPath) {
-        std::error_code ec;
-        fs::remove(p.path, ec);
-      }
-      if (p.fn) rt_.guard([&] { p.fn(img); });
+  // Asleep until a result is queued or a worker starts; it goes back to sleep once both have drained.
+  impl_->hook = rt_.addHook(FramePhase::Input, [this](double) { deliverPending(); }, false);
+}
+
+void Media::wake() { rt_.setHookAwake(impl_->hook, true); }
+
+void Media::deliverPending() {
+  std::unique_lock<std::mutex> lock(impl_->mutex);
+  if (impl_->pending.empty()) {  // a worker still busy (nothing is made: an empty deque allocates)
+    if (impl_->workers.empty()) rt_.setHookAwake(impl_->hook, false);
+    return;
+  }
+  std::deque<Impl::Pending> batch;
+  batch.swap(impl_->pending);
+  lock.unlock();
+  for (auto& w : impl_->workers)
+    if (*w.done && w.thread.joinable()) w.thread.join();
+  std::erase_if(impl_->workers, [](const Impl::Worker& w) { return !w.thread.joinable(); });
+  for (auto& p : batch) {
+    if (!p.error.empty()) print(p.error);
+    std::shared_ptr<Image> img = p.path.empty() ? nullptr : deliverable(p.path);
+    if (p.ownsPath) {
+      std::error_code ec;
+      fs::remove(p.path, ec);
     }
-  });
+    if (p.fn) rt_.guard([&] { p.fn(img); });
+  }
+  // With no worker left nothing can be queued from another thread: an empty queue stays empty until the
+  // event thread queues again (and wakes the hook).
+  lock.lock();
+  if (impl_->pending.empty() && impl_->workers.empty()) rt_.setHookAwake(impl_->hook, false);
 }
 
 Media::~Media() {
@@ -236,6 +247,7 @@ void Media::capturePhoto(PictureResult onResult) {
     std::lock_guard<std::mutex> lock(impl_->mutex);
     if (!fakeCamera->present) print("media: this machine has no camera");
     impl_->pending.push_back({std::move(onResult), fakeCamera->present ? fakeCamera->photo : "", false, ""});
+    wake();
     return;
   }
   // The capture blocks for a moment: it runs on a worker thread and its frame is delivered on a later frame.
@@ -257,6 +269,7 @@ void Media::capturePhoto(PictureResult onResult) {
     *done = true;
   });
   impl_->workers.push_back({std::move(t), done});
+  wake();
 }
 
 std::vector<std::string> Media::libraryPictures() const {
@@ -286,6 +299,7 @@ void Media::selectPhoto(PictureResult onResult) {
   if (fakeLibraryPick) {
     std::lock_guard<std::mutex> lock(impl_->mutex);
     impl_->pending.push_back({std::move(onResult), *fakeLibraryPick, false, ""});
+    wake();
     return;
   }
   if (impl_->picker) closePicker(nullptr);  // one picker at a time: the older request is cancelled

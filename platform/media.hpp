@@ -90,6 +90,9 @@ class Media {
   Native& native_;
 
   std::shared_ptr<Image> deliverable(const std::string& fullPath);
+  // Hands queued results over on the event thread; the frame hook while anything is queued or a worker runs.
+  void deliverPending();
+  void wake();
   void showPickerPage(int page);
   void closePicker(std::shared_ptr<Image> result);
   std::string uniqueLibraryPath(const std::string& ext) const;

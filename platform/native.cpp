@@ -88,8 +88,8 @@ Native::Native(Runtime& rt) : impl_(std::make_unique<Impl>()), alive_(std::make_
         return true;
       },
       this);
+  // Asleep until an alert waits for its automatic answer.
   impl_->inputHook = rt_.addHook(FramePhase::Input, [this](double) {
-    if (impl_->autoPending.empty()) return;
     auto pending = std::move(impl_->autoPending);
     impl_->autoPending.clear();
     for (auto& w : pending) {
@@ -99,15 +99,22 @@ Native::Native(Runtime& rt) : impl_(std::make_unique<Impl>()), alive_(std::make_
       if (idx < 0 || idx > static_cast<int>(a->buttons.size())) idx = 0;
       answer(a, idx);
     }
-  });
-  // The caret blinks on the runtime clock: half a second on, half off.
+    if (impl_->autoPending.empty()) rt_.setHookAwake(impl_->inputHook, false);
+  }, false);
+  // The caret blinks on the runtime clock: half a second on, half off. Awake while a field has the focus.
   impl_->caretHook = rt_.addHook(FramePhase::Animation, [this](double) {
     auto f = focus_.lock();
-    if (!f || !f->caret_) return;
+    if (!f) {
+      setCaretAwake(false);  // the field is gone: nothing blinks until a field takes the focus
+      return;
+    }
+    if (!f->caret_) return;
     double t = rt_.now() - focusSince_;
     f->caret_->isVisible = f->focused_ && static_cast<int64_t>(t / 500) % 2 == 0;
-  });
+  }, false);
 }
+
+void Native::setCaretAwake(bool awake) { rt_.setHookAwake(impl_->caretHook, awake); }
 
 Native::~Native() {
   rt_.removeEventListener("key", impl_->keyListener);
@@ -136,7 +143,10 @@ AlertPtr Native::showAlert(const std::string& title, const std::string& message,
   a->onButton = std::move(onButton);
   layoutAlert(a);
   impl_->alerts.push_back(a);
-  if (autoAnswer != 0) impl_->autoPending.push_back(a);
+  if (autoAnswer != 0) {
+    impl_->autoPending.push_back(a);
+    rt_.setHookAwake(impl_->inputHook, true);
+  }
   return a;
 }
 

@@ -165,6 +165,7 @@ class Native {
   void raiseAlerts();
   TextFieldPtr makeField(bool multiline, double x, double y, double w, double h, Group* parent);
   void fieldTouched(TextField* f);
+  void setCaretAwake(bool awake);  // the caret's frame hook runs only while a field has the focus
 };
 
 }  // namespace platform

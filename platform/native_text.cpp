@@ -269,11 +269,13 @@ void Native::setKeyboardFocus(const TextFieldPtr& f) {
     old->send(std::move(e));
   }
   if (!f) {
+    setCaretAwake(false);
     SDL_StopTextInput();
     return;
   }
   focus_ = f;
   focusSince_ = rt_.now();
+  setCaretAwake(true);
   f->focused_ = true;
   f->caret_->isVisible = true;
   SDL_StartTextInput();

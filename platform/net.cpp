@@ -128,7 +128,8 @@ struct Net::Impl {
 
 Net::Net(Runtime& rt) : impl_(std::make_unique<Impl>()), rt_(rt) {
   globalInit();
-  hook_ = rt_.addHook(FramePhase::Input, [this](double) { drain(); });
+  // Asleep until a download starts; it goes back to sleep once every download has ended and been told.
+  hook_ = rt_.addHook(FramePhase::Input, [this](double) { drain(); }, false);
 }
 
 Net::~Net() {
@@ -236,6 +237,7 @@ void Net::download(const std::string& url, const std::string& fileName,
     std::lock_guard<std::mutex> lock(impl_->mutex);
     impl_->jobs.push_back(job);
   }
+  rt_.setHookAwake(hook_, true);
   if (job->path.empty() || fileName.empty()) {
     fail("the file name \"" + fileName + "\" is not allowed");
     return;
@@ -354,7 +356,10 @@ void Net::download(const std::string& url, const std::string& fileName,
 
 void Net::drain() {
   std::unique_lock<std::mutex> lock(impl_->mutex);
-  if (impl_->queue.empty()) return;  // the usual frame: nothing is made (an empty deque allocates)
+  if (impl_->queue.empty()) {  // downloads still running (nothing is made: an empty deque allocates)
+    if (impl_->jobs.empty()) rt_.setHookAwake(hook_, false);
+    return;
+  }
   std::deque<Impl::Queued> batch;
   batch.swap(impl_->queue);
   lock.unlock();
@@ -407,6 +412,8 @@ void Net::drain() {
       ++i;
     }
   }
+  // Every download has told its end: no thread is left to queue anything until the next download starts.
+  if (jobs.empty() && impl_->queue.empty()) rt_.setHookAwake(hook_, false);
 }
 
 size_t Net::pendingDownloads() const {

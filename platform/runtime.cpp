@@ -52,7 +52,7 @@ Runtime::~Runtime() {
   timers_.reset();
   frameListeners_.clear();
   appListeners_.clear();
-  hooks_.clear();
+  for (auto& list : hooks_) list.clear();
   display_.reset();
   files_.reset();
 }
@@ -102,42 +102,72 @@ ListenerId Runtime::addFrameListener(std::function<void(double now)> fn, const v
 bool Runtime::removeFrameListener(ListenerId id) { return frameListeners_.remove(id); }
 bool Runtime::removeFrameListenerKey(const void* key) { return frameListeners_.removeKey(key); }
 
-ListenerId Runtime::addHook(FramePhase phase, Hook fn) {
+ListenerId Runtime::addHook(FramePhase phase, Hook fn, bool awake) {
   if (!fn) return 0;
   const ListenerId id = nextHook_++;
-  hooks_.push_back(HookEntry{id, phase, std::make_shared<Hook>(std::move(fn)), false});
+  hooks_[static_cast<size_t>(phase)].push_back(HookEntry{id, std::make_unique<Hook>(std::move(fn)), awake, false});
   return id;
 }
 
+Runtime::HookEntry* Runtime::findHook(ListenerId id) {
+  if (id == 0) return nullptr;
+  for (auto& list : hooks_)
+    for (auto& h : list)
+      if (h.id == id && !h.removed) return &h;
+  return nullptr;
+}
+
 void Runtime::removeHook(ListenerId id) {
-  for (auto& h : hooks_)
-    if (h.id == id) h.removed = true;
-  if (hooksRunning_ == 0) std::erase_if(hooks_, [](const HookEntry& h) { return h.removed; });
+  HookEntry* h = findHook(id);
+  if (!h) return;
+  h->removed = true;
+  hooksRemoved_ = true;
+  if (hooksRunning_ == 0) eraseRemovedHooks();
 }
 
-void Runtime::runHooks(FramePhase phase, double dtMs) {
-  ++hooksRunning_;
-  const size_t n = hooks_.size();
-  for (size_t i = 0; i < n; ++i) {
-    if (hooks_[i].removed || hooks_[i].phase != phase) continue;
-    std::shared_ptr<Hook> fn = hooks_[i].fn;  // the list may grow while it runs
-    guard([&] { (*fn)(dtMs); });
-  }
-  --hooksRunning_;
-  if (hooksRunning_ == 0) std::erase_if(hooks_, [](const HookEntry& h) { return h.removed; });
+void Runtime::setHookAwake(ListenerId id, bool awake) {
+  if (HookEntry* h = findHook(id)) h->awake = awake;
 }
 
-bool Runtime::guard(const std::function<void()>& fn) {
+void Runtime::eraseRemovedHooks() {
+  for (auto& list : hooks_) std::erase_if(list, [](const HookEntry& h) { return h.removed; });
+  hooksRemoved_ = false;
+}
+
+namespace {
+// Runs fn; an exception is reported and the app goes on. A template, so that a call made every frame builds
+// no std::function.
+template <typename F>
+bool guarded(F&& fn) {
   try {
     fn();
     return true;
   } catch (const std::exception& e) {
-    reportUnhandled(e.what());
+    Runtime::reportUnhandled(e.what());
   } catch (...) {
-    reportUnhandled("unknown error");
+    Runtime::reportUnhandled("unknown error");
   }
   return false;
 }
+}  // namespace
+
+void Runtime::runHooks(FramePhase phase, double dtMs) {
+  std::vector<HookEntry>& list = hooks_[static_cast<size_t>(phase)];
+  ++hooksRunning_;
+  const size_t n = list.size();  // hooks added from here on wait for the next pass
+  for (size_t i = 0; i < n; ++i) {
+    const HookEntry& h = list[i];
+    if (!h.awake || h.removed) continue;
+    // The entry may move while the hook runs (the list grows); the callable it owns does not, and entries
+    // are erased only when no hooks run.
+    Hook* fn = h.fn.get();
+    guarded([fn, dtMs] { (*fn)(dtMs); });
+  }
+  --hooksRunning_;
+  if (hooksRunning_ == 0 && hooksRemoved_) eraseRemovedHooks();
+}
+
+bool Runtime::guard(const std::function<void()>& fn) { return guarded(fn); }
 
 void Runtime::reportUnhandled(const std::string& message) { print("Handling the unhandled error: " + message); }
 

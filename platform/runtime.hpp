@@ -78,9 +78,15 @@ class Runtime {
   bool removeFrameListenerKey(const void* key);
 
   // Services hook into a step of the frame; hooks run in the order they were added. dt is the frame's length.
+  // A hook may add and remove hooks, itself included: one added while its phase runs waits for the next pass.
+  // A hook that sleeps keeps its place in the order but is not called, so a service with nothing to do costs
+  // a frame nothing: it puts its hook to sleep once its work has drained and wakes it (on the event thread)
+  // when work is started or queued. A hook woken while its phase runs is called in that pass if its place
+  // comes later, exactly as an awake hook would have been.
   using Hook = std::function<void(double dtMs)>;
-  ListenerId addHook(FramePhase phase, Hook fn);
+  ListenerId addHook(FramePhase phase, Hook fn, bool awake = true);
   void removeHook(ListenerId id);
+  void setHookAwake(ListenerId id, bool awake);
 
   // Runs fn; an exception is caught and reported, the app goes on. Returns false if fn threw.
   bool guard(const std::function<void()>& fn);
@@ -126,13 +132,17 @@ class Runtime {
   ListenerList frameListeners_;
   struct HookEntry {
     ListenerId id;
-    FramePhase phase;
-    std::shared_ptr<Hook> fn;  // shared so that a frame copies a pointer, not the function
-    bool removed = false;
+    std::unique_ptr<Hook> fn;  // on the heap: a running hook stays put while its list grows
+    bool awake = true;
+    bool removed = false;      // erased once no hooks run
   };
-  std::vector<HookEntry> hooks_;
+  static constexpr size_t kPhases = static_cast<size_t>(FramePhase::Draw) + 1;
+  HookEntry* findHook(ListenerId id);
+  void eraseRemovedHooks();
+  std::vector<HookEntry> hooks_[kPhases];  // each phase's hooks in the order they were added
   ListenerId nextHook_ = 1;
   int hooksRunning_ = 0;
+  bool hooksRemoved_ = false;
   Event frameEvent_;
 };
 

@@ -85,19 +85,23 @@ void Analytics::rotateIfFull(const std::string& path) {
 // ---- the social network ----
 
 SocialNetwork::SocialNetwork(Runtime& rt, Native& native) : rt_(rt), native_(native) {
+  // Asleep until an answer is queued; it goes back to sleep once the answers (and any they led to) are told.
   hook_ = rt_.addHook(FramePhase::Input, [this](double) {
-    if (queue_.empty()) return;
     auto batch = std::move(queue_);
     queue_.clear();
     for (auto& [fn, e] : batch)
       if (fn) rt_.guard([&] { fn(e); });
-  });
+    if (queue_.empty()) rt_.setHookAwake(hook_, false);
+  }, false);
 }
 
 SocialNetwork::~SocialNetwork() { rt_.removeHook(hook_); }
 
 // Each answer goes to the listener of the sign-in it belongs to, even if a later sign-in replaces it.
-void SocialNetwork::post(SocialEvent e) { queue_.emplace_back(listener_, std::move(e)); }
+void SocialNetwork::post(SocialEvent e) {
+  queue_.emplace_back(listener_, std::move(e));
+  rt_.setHookAwake(hook_, true);
+}
 
 void SocialNetwork::login(const std::string& appId, const std::vector<std::string>& permissions,
                           SocialListener listener) {

@@ -63,7 +63,33 @@ TEST_F(AudioBehindTest, APlayBeforeTheSamplesEndsOnTheClock) {
   EXPECT_TRUE(later.isActive(channel));
   behind.advance(30);
   EXPECT_NEAR(endedAt, 3000, 1e-6);
+}
 
+TEST_F(AudioBehindTest, AfterASilentSpellSoundsStillEndOnTheClock) {
+  // Between the rounds nothing plays and the audio service idles. The first round's samples come from the
+  // decoding thread, the second's are the ones kept from the first; a stopped sound's completion comes at the
+  // next frame.
+  const std::string path = dir.file("second.wav");
+  ASSERT_TRUE(writeSound(path, SF_FORMAT_WAV, 44100, 2, 44100, [](size_t, int) { return 0.1f; }));
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    SoundPtr s = later.load(path);
+    ASSERT_TRUE(s);
+    const double start = behind.now();
+    double endedAt = -1;
+    later.play(s, {.onComplete = [&](int, bool done) { endedAt = done ? behind.now() : -2; }});
+    behind.advance(1010);
+    EXPECT_NEAR(endedAt, start + 1000, 1e-6);
+
+    bool stopped = false;
+    const int channel = later.play(s, {.onComplete = [&](int, bool done) { stopped = !done; }});
+    behind.advance(100);
+    later.stop(channel);
+    EXPECT_FALSE(stopped);  // not inside stop()
+    behind.step();
+    EXPECT_TRUE(stopped);
+    behind.advance(2000);
+  }
 }
 
 }  // namespace

@@ -125,6 +125,79 @@ TEST_F(RuntimeTest, HookRemovedWhileRunningIsSkipped) {
   EXPECT_EQ(b, 0);
 }
 
+TEST_F(RuntimeTest, HooksMayChangeTheirListWhileTheyRun) {
+  std::vector<std::string> calls;
+  platform::ListenerId self = 0;
+  const std::string tag = "grower";  // read after the list has grown: the running hook must not have moved
+  self = rt->addHook(FramePhase::Input, [&, tag](double) {
+    for (int i = 0; i < 64; ++i)
+      rt->addHook(FramePhase::Input, [&, i](double) { calls.push_back("added " + std::to_string(i)); });
+    rt->removeHook(self);
+    calls.push_back(tag);
+  });
+  rt->addHook(FramePhase::Input, [](double) { throw std::runtime_error("broken hook"); });
+  rt->addHook(FramePhase::Input, [&](double) { calls.push_back("after"); });
+  rt->step();
+  EXPECT_EQ(calls, (std::vector<std::string>{"grower", "after"}));  // the added ones wait for the next frame
+  EXPECT_EQ(printedContaining("Handling the unhandled error: broken hook"), 1);
+  calls.clear();
+  rt->step();
+  ASSERT_EQ(calls.size(), 65u);  // "after", then the 64 added, in the order they were added
+  EXPECT_EQ(calls.front(), "after");
+  EXPECT_EQ(calls[1], "added 0");
+  EXPECT_EQ(calls.back(), "added 63");
+  EXPECT_EQ(printedContaining("broken hook"), 2);
+}
+
+TEST_F(RuntimeTest, SleepingHooksKeepTheirPlace) {
+  std::string order;
+  platform::ListenerId a = 0, b = 0, c = 0;
+  std::function<void()> inA, inC;
+  a = rt->addHook(FramePhase::Input, [&](double) { order += 'a'; if (inA) inA(); });
+  b = rt->addHook(FramePhase::Input, [&](double) { order += 'b'; }, false);
+  c = rt->addHook(FramePhase::Input, [&](double) { order += 'c'; if (inC) inC(); });
+  struct Case {
+    const char* what;
+    std::function<void()> before, inA, inC;
+    std::string frame1, frame2;
+  } cases[] = {
+      {"asleep from the start", nullptr, nullptr, nullptr, "ac", "ac"},
+      {"woken between frames: called in its place", [&] { rt->setHookAwake(b, true); }, nullptr, nullptr, "abc",
+       "abc"},
+      {"woken by an earlier hook: called in the same pass", nullptr, [&] { rt->setHookAwake(b, true); }, nullptr,
+       "abc", "abc"},
+      {"woken by a later hook: called from the next pass", nullptr, nullptr, [&] { rt->setHookAwake(b, true); },
+       "ac", "abc"},
+      {"put to sleep by an earlier hook: skipped at once", [&] { rt->setHookAwake(b, true); },
+       [&] { rt->setHookAwake(b, false); }, nullptr, "ac", "ac"},
+      {"a hook that sleeps itself stays asleep", nullptr, nullptr, [&] { rt->setHookAwake(c, false); }, "ac", "a"},
+  };
+  for (auto& k : cases) {
+    SCOPED_TRACE(k.what);
+    for (auto id : {a, c}) rt->setHookAwake(id, true);
+    rt->setHookAwake(b, false);
+    if (k.before) k.before();
+    inA = k.inA;
+    inC = k.inC;
+    order.clear();
+    rt->step();
+    EXPECT_EQ(order, k.frame1);
+    inA = inC = nullptr;
+    order.clear();
+    rt->step();
+    EXPECT_EQ(order, k.frame2);
+  }
+  // Removal holds for a sleeping hook; waking a removed or unknown hook does nothing.
+  rt->setHookAwake(b, false);
+  rt->removeHook(b);
+  rt->setHookAwake(b, true);
+  rt->setHookAwake(9999, true);
+  for (auto id : {a, c}) rt->setHookAwake(id, true);
+  order.clear();
+  rt->step();
+  EXPECT_EQ(order, "ac");
+}
+
 TEST_F(RuntimeTest, GuardReportsAndGoesOn) {
   EXPECT_FALSE(rt->guard([] { throw std::runtime_error("bad page"); }));
   EXPECT_FALSE(rt->guard([] { throw 42; }));

@@ -4,8 +4,10 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "platform/display.hpp"
 #include "platform/media.hpp"
@@ -174,6 +176,32 @@ TEST_F(SaveTest, NoCameraOnAMachineWithoutCaptureDevices) {
   if (anyVideo) GTEST_SKIP() << "this machine has video devices";
   EXPECT_FALSE(media.hasCamera());
   EXPECT_TRUE(media.hasPhotoLibrary());
+}
+
+TEST_F(SaveTest, ACaptureIsToldOnTheFrameAfterItsWorkerEnds) {
+  bool anyVideo = false;
+  for (auto& e : fs::directory_iterator("/dev"))
+    anyVideo |= e.path().filename().string().rfind("video", 0) == 0;
+  if (anyVideo) GTEST_SKIP() << "this machine has video devices";
+  // Without a camera the capture's worker ends at once with no picture; the media service idles between
+  // the two captures, and each answer comes on the first frame after its worker has queued it.
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    int results = 0;
+    std::shared_ptr<Image> got = std::make_shared<Image>();
+    media.capturePhoto([&](std::shared_ptr<Image> img) {
+      ++results;
+      got = img;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(results, 0);  // never outside a frame
+    rt.step();
+    EXPECT_EQ(results, 1);
+    EXPECT_EQ(got, nullptr);
+    for (int i = 0; i < 10; ++i) rt.step();
+    EXPECT_EQ(results, 1);
+  }
+  EXPECT_EQ(linesWith("media: the camera gave no picture"), 2);
 }
 
 TEST_F(SaveTest, FakeCamera) {

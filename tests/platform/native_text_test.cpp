@@ -212,22 +212,33 @@ TEST_F(TextTest, AlertBlocksTyping) {
 
 TEST_F(TextTest, CaretBlinksWhileFocused) {
   auto f = field(335, 128);
-  native.setKeyboardFocus(f);
-  int shownFrames = 0, frames = 0;
   std::shared_ptr<DisplayObject> caret;
   for (auto& c : f->children())
     if (c->kind() == Kind::Rect) caret = c;
   ASSERT_TRUE(caret);
-  for (int i = 0; i < 120; ++i) {
+  // The second round comes after a spell without focus (and a focused field that went away).
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    native.setKeyboardFocus(f);
+    int shownFrames = 0, frames = 0;
+    for (int i = 0; i < 120; ++i) {
+      rt.step();
+      ++frames;
+      shownFrames += caret->isVisible;
+    }
+    EXPECT_GT(shownFrames, 30);
+    EXPECT_LT(shownFrames, 90);
+    native.setKeyboardFocus(nullptr);
     rt.step();
-    ++frames;
-    shownFrames += caret->isVisible;
+    EXPECT_FALSE(caret->isVisible);
+    {
+      auto gone = field(335, 300);
+      native.setKeyboardFocus(gone);
+      rt.step();
+      gone->removeSelf();
+    }
+    for (int i = 0; i < 30; ++i) rt.step();
   }
-  EXPECT_GT(shownFrames, 30);
-  EXPECT_LT(shownFrames, 90);
-  native.setKeyboardFocus(nullptr);
-  rt.step();
-  EXPECT_FALSE(caret->isVisible);
 }
 
 }  // namespace

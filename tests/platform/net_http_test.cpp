@@ -12,9 +12,11 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <mutex>
 #include <stdexcept>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/files.hpp"
@@ -328,6 +330,55 @@ TEST_F(NetTest, DownloadEventsArriveOnlyOnFrames) {
   EXPECT_TRUE(events.empty());  // nothing is delivered outside the event thread's frames
   ASSERT_TRUE(pumpUntil([&] { return !events.empty() && events.back().phase == "ended"; }));
   EXPECT_FALSE(events.back().isError);
+}
+
+TEST_F(NetTest, DownloadsAfterAnIdleSpellAreToldOnTheNextFrame) {
+  // A download started from the input step before the Net's own (as a tap is, from the window's events) is
+  // told "began" in that same frame. Once every download has ended the Net idles; a later download and its
+  // worker's events are then told on the first frame after they are queued.
+  std::function<void()> startInInput;
+  rt.addHook(FramePhase::Input, [&](double) {
+    if (auto f = std::exchange(startInInput, nullptr)) f();
+  });
+  net = std::make_unique<Net>(rt);
+  net->connectTimeoutMs = 1000;
+  net->totalTimeoutMs = 2000;
+  struct Case {
+    const char* what;
+    bool fake;
+  } cases[] = {{"from the server", false}, {"from the fake", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.fake)
+      net->fakeGet = [](const std::string&) { return HttpReply{true, 200, kFileBody, ""}; };
+    else
+      net->fakeGet = nullptr;
+    std::vector<std::string> phases;
+    auto listener = [&](const DownloadEvent& e) {
+      if (e.phase != "progress") phases.push_back(e.phase);
+    };
+    startInInput = [&] { net->download(server.url("/file"), "first.bin", listener); };
+    rt.step();
+    ASSERT_FALSE(phases.empty());
+    EXPECT_EQ(phases.front(), "began");
+    ASSERT_TRUE(pumpUntil([&] { return net->pendingDownloads() == 0; }));
+    for (int i = 0; i < 10; ++i) rt.step();
+    EXPECT_EQ(phases, (std::vector<std::string>{"began", "ended"}));
+
+    phases.clear();
+    net->download(server.url("/file"), "second.bin", listener);
+    rt.step();
+    const std::vector<std::string> told = c.fake ? std::vector<std::string>{"began", "ended"}  // answered at once
+                                                 : std::vector<std::string>{"began"};
+    EXPECT_EQ(phases, told);
+    if (!c.fake) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(500));  // the worker ends meanwhile
+      rt.step();
+      EXPECT_EQ(phases, (std::vector<std::string>{"began", "ended"}));
+    }
+    EXPECT_EQ(net->pendingDownloads(), 0u);
+    EXPECT_EQ(rt.files().readText("second.bin", Dir::Temporary).value_or(""), kFileBody);
+  }
 }
 
 TEST_F(NetTest, FakeDownloadIsWrittenAsARealOne) {
