@@ -58,6 +58,46 @@ TEST_F(TextTest, IsRasterisedOnceUntilItChanges) {
   EXPECT_EQ(renderer().stats().textRenders, 1);
 }
 
+// A text remembers its render record so drawing skips the lookup; that memory must never outlive the record:
+// caches cleared, records let go after idle frames, texts freed (maybe at the same address), or two renderers
+// drawing the same text.
+TEST_F(TextTest, ATextsRememberedRecordNeverOutlivesIt) {
+  auto t = text("One", 300, 300);
+  auto rendersOnFrame = [&](Renderer& r) {
+    SurfacePtr s(r.renderToSurface());
+    const Bounds b = t->contentBounds();
+    EXPECT_GT(darkPixels(s.get(), int(b.xMin), int(b.yMin), int(b.xMax) + 1, int(b.yMax) + 1), 20);
+    return r.stats().textRenders;
+  };
+  EXPECT_EQ(rendersOnFrame(renderer()), 1);
+  EXPECT_EQ(rendersOnFrame(renderer()), 0);
+  renderer().clearCaches();
+  EXPECT_EQ(rendersOnFrame(renderer()), 1);
+  // Hidden long enough for its record and texture to be let go, then shown again unchanged.
+  t->isVisible = false;
+  for (int i = 0; i < 400; ++i) renderer().draw();
+  t->isVisible = true;
+  EXPECT_EQ(rendersOnFrame(renderer()), 1);
+  EXPECT_EQ(rendersOnFrame(renderer()), 0);
+  {
+    Renderer second(display(), renderer().sdl());
+    EXPECT_EQ(rendersOnFrame(second), 1);  // each renderer keeps its own textures
+    EXPECT_EQ(rendersOnFrame(renderer()), 0);
+    t->setText("Two");
+    EXPECT_EQ(rendersOnFrame(second), 1);
+    EXPECT_EQ(rendersOnFrame(renderer()), 1);
+    EXPECT_EQ(rendersOnFrame(second), 0);
+  }
+  EXPECT_EQ(rendersOnFrame(renderer()), 0);
+  // Freed texts and new ones, which the allocator may put where an old one was: each shows its own words.
+  for (int i = 0; i < 20; ++i) {
+    SCOPED_TRACE(i);
+    t->removeSelf();
+    t = text("Word " + std::to_string(i), 300, 300);
+    EXPECT_EQ(rendersOnFrame(renderer()), 1);
+  }
+}
+
 TEST_F(TextTest, EqualWordsShareOneTexture) {
   for (int i = 0; i < 30; ++i) text("word", 50.0 + (i % 10) * 120, 100.0 + (i / 10) * 100, 30);
   frame();
