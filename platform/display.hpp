@@ -61,13 +61,20 @@ enum class Kind { Group, Image, Sprite, Text, Rect, RoundedRect, Circle, Line };
 
 class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
   // What every frame's drawing reads comes first, together, so that walking the tree touches few cache
-  // lines of each object (the names, listeners and app fields below it are not read by drawing).
+  // lines of each object (the names, listeners and app fields below it are not read by drawing). The way up
+  // to the root is here too: tweens, sprites and bodies ask every frame whether their object is in the tree.
  protected:
   Kind kind_;
+  bool isRoot_ = false;
 
  public:
   bool isVisible = true;
   bool isHitTestable = false;     // receives events even at alpha 0
+
+ protected:
+  Group* parentRaw_ = nullptr;  // the parent (as parent_), for quick walks up the tree (cleared by ~Group)
+
+ public:
   double alpha = 1;
   double x = 0, y = 0;
   double xScale = 1, yScale = 1;  // negative mirrors
@@ -163,9 +170,7 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
   void touchContent() { ++contentVersion_; }
   void sendFinalize();
   std::weak_ptr<Group> parent_;
-  Group* parentRaw_ = nullptr;  // the same parent, for quick walks up the tree (cleared by ~Group)
   std::unordered_map<std::string, ListenerList> listeners_;
-  bool isRoot_ = false;
 };
 
 using ObjectPtr = std::shared_ptr<DisplayObject>;
