@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <bit>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
@@ -202,6 +203,10 @@ struct Audio::Impl {
   bool device = false;
   std::array<Channel, kChannels> ch{};
   std::array<Tail, kChannels> tails{};
+  // Bit i: ch[i] is active / tails[i] holds a chunk. The frame hook reads only the channels these name.
+  uint32_t activeMask = 0;
+  uint32_t tailMask = 0;
+  static uint32_t bit(int channel) { return uint32_t{1} << (channel - 1); }
   double master = 1;
   std::vector<Pending> pending;  // completions of stopped sounds, delivered at the next Timers step
   MicrophoneFake fakeMic;
@@ -361,8 +366,8 @@ struct Audio::Impl {
 
   // Lines about streamed files that could not be read to their end.
   void reportStreams() {
-    for (const Channel& c : ch)
-      if (c.stream)
+    for (uint32_t m = activeMask; m; m &= m - 1)
+      if (const Channel& c = ch[std::countr_zero(m)]; c.stream)
         if (std::string line = c.stream->takeProblem(); !line.empty()) print(line);
   }
 
@@ -384,9 +389,10 @@ struct Audio::Impl {
 
   // Channels whose sound has become ready since they were told to play.
   void startWaiting() {
-    for (int i = 0; i < kChannels; ++i) {
+    for (uint32_t m = activeMask; m; m &= m - 1) {
+      const int i = std::countr_zero(m);
       Channel& c = ch[i];
-      if (!c.active || !c.waiting || !c.sound->isReady()) continue;
+      if (!c.waiting || !c.sound->isReady()) continue;
       c.waiting = false;
       const double played = (c.paused ? c.pausedAt : rt.now()) - c.startedAt - c.pausedTotal;
       // A looping sound starts from its beginning; any other where the clock has got to.
@@ -412,6 +418,7 @@ struct Audio::Impl {
       Mix_HaltChannel(channel - 1);  // also takes the stream's effect off the channel
       Mix_FreeChunk(t.chunk);
       t.chunk = nullptr;
+      tailMask &= ~bit(channel);
     }
     t.sound.reset();
     t.stream.reset();
@@ -424,6 +431,7 @@ struct Audio::Impl {
     stopFeeding(c.stream);
     if (natural && realClock && c.chunk && Mix_Playing(channel - 1)) {
       tails[channel - 1] = Tail{c.chunk, c.sound, std::move(c.stream)};
+      tailMask |= bit(channel);
       c.chunk = nullptr;
     }
     if (device && c.chunk) Mix_HaltChannel(channel - 1);
@@ -438,6 +446,7 @@ struct Audio::Impl {
     c.onComplete = nullptr;
     c.sound.reset();
     c.active = false;
+    activeMask &= ~bit(channel);
     c.paused = false;
     c.waiting = false;
     return fn;
@@ -458,10 +467,10 @@ struct Audio::Impl {
   // nothing the decoding thread could still fail on. Whatever changes that wakes it, on the event thread.
   void wake() { rt.setHookAwake(hook, true); }
   bool idle() {
-    if (!pending.empty()) return false;
-    for (int i = 0; i < kChannels; ++i) {
-      const Channel& c = ch[i];
-      if ((c.active && (c.loops >= 0 || c.waiting || c.stream)) || tails[i].chunk) return false;
+    if (!pending.empty() || tailMask) return false;
+    for (uint32_t m = activeMask; m; m &= m - 1) {
+      const Channel& c = ch[std::countr_zero(m)];
+      if (c.loops >= 0 || c.waiting || c.stream) return false;
     }
     if (!decoder.joinable()) return true;
     std::lock_guard<std::mutex> lock(jobsMutex);
@@ -476,17 +485,18 @@ struct Audio::Impl {
       list.swap(pending);
       for (auto& p : list) rt.guard([&] { p.fn(p.channel, false); });
     }
-    for (int i = 0; i < kChannels; ++i)
-      if (tails[i].chunk && !Mix_Playing(i)) dropTail(i + 1);
+    for (uint32_t m = tailMask; m; m &= m - 1)
+      if (const int i = std::countr_zero(m); !Mix_Playing(i)) dropTail(i + 1);
     const double frameNow = rt.now();
     // Natural ends in order of their end time; a sound started from a completion begins at the end time of
     // the one before it, and may itself end within this frame.
     for (int n = 0; n < 4096; ++n) {
       int best = 0;
       double bestEnd = std::numeric_limits<double>::infinity();
-      for (int i = 0; i < kChannels; ++i) {
+      for (uint32_t m = activeMask; m; m &= m - 1) {
+        const int i = std::countr_zero(m);
         const Channel& c = ch[i];
-        if (!c.active || c.paused || c.loops < 0) continue;
+        if (c.paused || c.loops < 0) continue;
         const double e = endTime(c);
         if (e <= frameNow + 1e-9 && e < bestEnd) {
           bestEnd = e;
@@ -648,6 +658,7 @@ int Audio::play(const SoundPtr& s, PlayOptions o) {
   Impl::Channel& c = impl_->ch[channel - 1];
   c.sound = s;
   c.active = true;
+  impl_->activeMask |= Impl::bit(channel);
   impl_->wake();
   c.paused = false;
   c.loops = o.loops < 0 ? -1 : o.loops;
