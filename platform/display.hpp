@@ -78,6 +78,7 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
   double width_ = 0, height_ = 0;
   Color fill_{1, 1, 1, 1};
   Color stroke_{0, 0, 0, 1};
+  uint64_t contentVersion_ = 1;
 
  public:
   double strokeWidth = 0;
@@ -164,7 +165,6 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
   std::weak_ptr<Group> parent_;
   Group* parentRaw_ = nullptr;  // the same parent, for quick walks up the tree (cleared by ~Group)
   std::unordered_map<std::string, ListenerList> listeners_;
-  uint64_t contentVersion_ = 1;
   bool isRoot_ = false;
 };
 

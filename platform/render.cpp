@@ -138,7 +138,6 @@ void Renderer::draw() {
   impl_->shownValid = false;  // drawn, but perhaps never presented
 }
 
-
 bool Renderer::drawIfChanged() {
   if (!r_) return false;
   Impl& m = *impl_;
@@ -235,6 +234,7 @@ void Renderer::Impl::sweep() {
       ++it;
   }
   for (auto it = textSlots.begin(); it != textSlots.end();) {
+    it->second.noteUse();
     if (it->second.owner.expired() || frame - it->second.lastFrame > kTextIdleFrames) {
       it = textSlots.erase(it);
       renewTextEpoch();
@@ -347,7 +347,7 @@ inline void prefetchObject(const DisplayObject* o) {
   prefetchRange(p + sizeof(DisplayObject), 40);
 }
 // Then, once those have come, what drawing reaches through them: a picture's pixels and texture entry, a
-// group's list of children.
+// text's record, a group's list of children.
 inline void prefetchBelow(const DisplayObject* o) {
   if (!o || !o->isVisible) return;
   switch (o->kind()) {
@@ -698,13 +698,11 @@ void Renderer::Impl::drawText(const Text& t, const Affine& m, double alpha) {
     slot.version = t.contentVersion();
     slot.align = t.align;
     slot.scale = scale;
-    slot.texture = textTexture(t, scale);
+    slot.take(textTexture(t, scale), frame);
   }
   slot.lastFrame = frame;
-  const TextTexture* tt = slot.texture.get();
-  if (!tt || !tt->tex) return;
-  const_cast<TextTexture*>(tt)->lastFrame = frame;
-  const double tw = tt->w / tt->scale, th = tt->h / tt->scale;
+  if (!slot.tex) return;
+  const double tw = slot.texW / slot.texScale, th = slot.texH / slot.texScale;
   const double boxW = t.width();
   double x0 = 0;
   if (t.align == Align::Center)
@@ -712,8 +710,24 @@ void Renderer::Impl::drawText(const Text& t, const Affine& m, double alpha) {
   else if (t.align == Align::Right)
     x0 = boxW - tw;
   const double y0 = 0;  // the box starts at the first line
-  const SDL_Rect src{0, 0, tt->w, tt->h};
-  copyQuad(tt->tex, tt->id, tt->w, tt->h, src, m, x0, y0, tw, th, t.fillColor(), alpha);
+  const SDL_Rect src{0, 0, slot.texW, slot.texH};
+  copyQuad(slot.tex, slot.texId, slot.texW, slot.texH, src, m, x0, y0, tw, th, t.fillColor(), alpha);
+}
+
+void TextSlot::take(TextTexturePtr t, uint64_t frame) {
+  noteUse();
+  texture = std::move(t);
+  const TextTexture* tt = texture.get();
+  tex = tt ? tt->tex : nullptr;
+  texId = tt ? tt->id : 0;
+  texW = tt ? tt->w : 0;
+  texH = tt ? tt->h : 0;
+  texScale = tt ? tt->scale : 1;
+  if (texture) texture->lastFrame = std::max(texture->lastFrame, frame);
+}
+
+void TextSlot::noteUse() const {
+  if (texture) texture->lastFrame = std::max(texture->lastFrame, lastFrame);
 }
 
 // ---- shapes ------------------------------------------------------------------------------------------------

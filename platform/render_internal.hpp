@@ -45,7 +45,16 @@ struct TextSlot {
   Align align = Align::Left;
   double scale = 0;
   TextTexturePtr texture;  // null: nothing to draw (empty text, missing font)
+  // The texture's fields that drawing reads, copied when it is chosen, so that drawing an unchanged text
+  // touches only this record. The texture's own lastFrame is brought up to date from here when the sweep
+  // looks at it or the record takes another texture.
+  SDL_Texture* tex = nullptr;
+  uint64_t texId = 0;
+  int texW = 0, texH = 0;
+  double texScale = 1;
   uint64_t lastFrame = 0;
+  void take(TextTexturePtr t, uint64_t frame);
+  void noteUse() const;
 };
 
 struct Renderer::Impl {
