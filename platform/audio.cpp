@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <bit>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
@@ -174,12 +175,10 @@ struct Audio::Impl {
   struct Channel {
     SoundPtr sound;
     Mix_Chunk* chunk = nullptr;
-    bool active = false;
     bool paused = false;
     int loops = 0;
     double startedAt = 0, pausedAt = 0, pausedTotal = 0;
     double volume = 1;
-    bool waiting = false;  // told to play before its sound was decoded
     std::shared_ptr<SoundStream> stream;  // a streamed sound's play, read by the channel's effect
     std::function<void(int, bool)> onComplete;
   };
@@ -200,6 +199,14 @@ struct Audio::Impl {
   Runtime& rt;
   bool realClock;
   bool device = false;
+  // What the frame hook reads of the channels, kept together so that it touches only the channels these
+  // name. Bit channel - 1 of a mask: the channel is active (playing or paused), is waiting for its samples,
+  // streams, or holds a tail.
+  uint32_t activeMask = 0, waitingMask = 0, streamMask = 0, tailMask = 0;
+  // When each active channel's sound ends by the clock (endTime); infinite while it is paused.
+  std::array<double, kChannels> endsAt{};
+  static uint32_t bit(int channel) { return uint32_t{1} << (channel - 1); }
+  bool active(int channel) const { return activeMask & bit(channel); }
   std::array<Channel, kChannels> ch{};
   std::array<Tail, kChannels> tails{};
   double master = 1;
@@ -227,6 +234,7 @@ struct Audio::Impl {
   std::condition_variable jobsWake;
   std::deque<Job> jobs;
   std::vector<std::string> failures;
+  std::atomic<bool> failed{false};  // failures is not empty; set and cleared with jobsMutex held
   size_t undecoded = 0;  // jobs queued or being decoded
   bool stopping = false;
   std::thread decoder;
@@ -255,7 +263,10 @@ struct Audio::Impl {
       job.ready->store(true, std::memory_order_release);
       lock.lock();
       --undecoded;
-      if (!ok) failures.push_back("Audio: cannot load sound file \"" + job.path + "\": " + err);
+      if (!ok) {
+        failures.push_back("Audio: cannot load sound file \"" + job.path + "\": " + err);
+        failed.store(true, std::memory_order_release);
+      }
     }
   }
   // Gives a sound whose length is known the samples of its file from the decoding thread.
@@ -345,6 +356,7 @@ struct Audio::Impl {
   void startStream(int channel) {
     Channel& c = ch[channel - 1];
     c.stream = std::make_shared<SoundStream>(c.sound->name, c.sound->frames, c.loops < 0 ? -1 : c.loops + 1);
+    streamMask |= bit(channel);
     c.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(const_cast<int16_t*>(kSilence)),
                                 static_cast<Uint32>(sizeof kSilence));
     if (!c.chunk) return;
@@ -361,9 +373,8 @@ struct Audio::Impl {
 
   // Lines about streamed files that could not be read to their end.
   void reportStreams() {
-    for (const Channel& c : ch)
-      if (c.stream)
-        if (std::string line = c.stream->takeProblem(); !line.empty()) print(line);
+    for (uint32_t m = streamMask; m; m &= m - 1)
+      if (std::string line = ch[std::countr_zero(m)].stream->takeProblem(); !line.empty()) print(line);
   }
 
   // Starts the mixer on a channel's sound, offsetFrames into it.
@@ -384,19 +395,22 @@ struct Audio::Impl {
 
   // Channels whose sound has become ready since they were told to play.
   void startWaiting() {
-    for (int i = 0; i < kChannels; ++i) {
+    for (uint32_t m = waitingMask; m; m &= m - 1) {
+      const int i = std::countr_zero(m);
       Channel& c = ch[i];
-      if (!c.active || !c.waiting || !c.sound->isReady()) continue;
-      c.waiting = false;
+      if (!c.sound->isReady()) continue;
+      waitingMask &= ~bit(i + 1);
       const double played = (c.paused ? c.pausedAt : rt.now()) - c.startedAt - c.pausedTotal;
       // A looping sound starts from its beginning; any other where the clock has got to.
       const size_t offset = c.loops != 0 ? 0 : static_cast<size_t>(std::max(0.0, played) * kSampleRate / 1000.0);
       startChunk(i + 1, offset);
     }
+    if (!failed.load(std::memory_order_acquire)) return;
     std::vector<std::string> lines;
     {
       std::lock_guard<std::mutex> lock(jobsMutex);
       lines.swap(failures);
+      failed.store(false, std::memory_order_relaxed);
     }
     for (const std::string& l : lines) print(l);
   }
@@ -412,6 +426,7 @@ struct Audio::Impl {
       Mix_HaltChannel(channel - 1);  // also takes the stream's effect off the channel
       Mix_FreeChunk(t.chunk);
       t.chunk = nullptr;
+      tailMask &= ~bit(channel);
     }
     t.sound.reset();
     t.stream.reset();
@@ -424,6 +439,7 @@ struct Audio::Impl {
     stopFeeding(c.stream);
     if (natural && realClock && c.chunk && Mix_Playing(channel - 1)) {
       tails[channel - 1] = Tail{c.chunk, c.sound, std::move(c.stream)};
+      tailMask |= bit(channel);
       c.chunk = nullptr;
     }
     if (device && c.chunk) Mix_HaltChannel(channel - 1);
@@ -437,15 +453,16 @@ struct Audio::Impl {
     auto fn = std::move(c.onComplete);
     c.onComplete = nullptr;
     c.sound.reset();
-    c.active = false;
     c.paused = false;
-    c.waiting = false;
+    activeMask &= ~bit(channel);
+    waitingMask &= ~bit(channel);
+    streamMask &= ~bit(channel);
     return fn;
   }
 
   // A sound the clock has already ended keeps its tail: cutting what the device still has to play would click.
   void stopChannel(int channel) {
-    if (!ch[channel - 1].active) return;
+    if (!active(channel)) return;
     auto fn = finish(channel);
     if (fn) {
       pending.push_back({std::move(fn), channel});
@@ -458,11 +475,9 @@ struct Audio::Impl {
   // nothing the decoding thread could still fail on. Whatever changes that wakes it, on the event thread.
   void wake() { rt.setHookAwake(hook, true); }
   bool idle() {
-    if (!pending.empty()) return false;
-    for (int i = 0; i < kChannels; ++i) {
-      const Channel& c = ch[i];
-      if ((c.active && (c.loops >= 0 || c.waiting || c.stream)) || tails[i].chunk) return false;
-    }
+    if (!pending.empty() || tailMask || waitingMask || streamMask) return false;
+    for (uint32_t m = activeMask; m; m &= m - 1)
+      if (ch[std::countr_zero(m)].loops >= 0) return false;
     if (!decoder.joinable()) return true;
     std::lock_guard<std::mutex> lock(jobsMutex);
     return undecoded == 0 && failures.empty();
@@ -476,18 +491,17 @@ struct Audio::Impl {
       list.swap(pending);
       for (auto& p : list) rt.guard([&] { p.fn(p.channel, false); });
     }
-    for (int i = 0; i < kChannels; ++i)
-      if (tails[i].chunk && !Mix_Playing(i)) dropTail(i + 1);
+    for (uint32_t m = tailMask; m; m &= m - 1)
+      if (const int i = std::countr_zero(m); !Mix_Playing(i)) dropTail(i + 1);
     const double frameNow = rt.now();
     // Natural ends in order of their end time; a sound started from a completion begins at the end time of
     // the one before it, and may itself end within this frame.
     for (int n = 0; n < 4096; ++n) {
       int best = 0;
       double bestEnd = std::numeric_limits<double>::infinity();
-      for (int i = 0; i < kChannels; ++i) {
-        const Channel& c = ch[i];
-        if (!c.active || c.paused || c.loops < 0) continue;
-        const double e = endTime(c);
+      for (uint32_t m = activeMask; m; m &= m - 1) {
+        const int i = std::countr_zero(m);
+        const double e = endsAt[i];
         if (e <= frameNow + 1e-9 && e < bestEnd) {
           bestEnd = e;
           best = i + 1;
@@ -539,7 +553,7 @@ Audio::~Audio() {
   impl_->stopFeeder();
   rt_.removeHook(impl_->hook);
   for (int c = 1; c <= kChannels; ++c) {
-    if (impl_->ch[c - 1].active) impl_->finish(c);
+    if (impl_->active(c)) impl_->finish(c);
     impl_->dropTail(c);
   }
   impl_->pending.clear();
@@ -633,7 +647,7 @@ bool Audio::isStreamed(const SoundPtr& s) { return s && s->streamed; }
 void Audio::dispose(SoundPtr& s) {
   if (!s) return;
   for (int c = 1; c <= kChannels; ++c)
-    if (impl_->ch[c - 1].active && impl_->ch[c - 1].sound == s) impl_->stopChannel(c);
+    if (impl_->active(c) && impl_->ch[c - 1].sound == s) impl_->stopChannel(c);
   s.reset();
 }
 
@@ -647,13 +661,14 @@ int Audio::play(const SoundPtr& s, PlayOptions o) {
   impl_->dropTail(channel);
   Impl::Channel& c = impl_->ch[channel - 1];
   c.sound = s;
-  c.active = true;
+  impl_->activeMask |= Impl::bit(channel);
   impl_->wake();
   c.paused = false;
   c.loops = o.loops < 0 ? -1 : o.loops;
   c.startedAt = rt_.now();
   c.pausedAt = 0;
   c.pausedTotal = 0;
+  impl_->endsAt[channel - 1] = Impl::endTime(c);
   c.onComplete = std::move(o.onComplete);
   if (s->streamed && c.loops != 0 && impl_->device) {
     // A long sound heard over and over is decoded once, not read from its file on every pass.
@@ -667,7 +682,7 @@ int Audio::play(const SoundPtr& s, PlayOptions o) {
     else if (s->isReady())
       impl_->startChunk(channel, 0);
     else
-      c.waiting = true;
+      impl_->waitingMask |= Impl::bit(channel);
   }
   return channel;
 }
@@ -677,9 +692,10 @@ void Audio::pause(int channel) {
   for (int k = 1; k <= kChannels; ++k) {
     if (channel != 0 && k != channel) continue;
     Impl::Channel& c = impl_->ch[k - 1];
-    if (!c.active || c.paused) continue;
+    if (!impl_->active(k) || c.paused) continue;
     c.paused = true;
     c.pausedAt = rt_.now();
+    impl_->endsAt[k - 1] = std::numeric_limits<double>::infinity();
     if (impl_->device) Mix_Pause(k - 1);
   }
 }
@@ -689,9 +705,10 @@ void Audio::resume(int channel) {
   for (int k = 1; k <= kChannels; ++k) {
     if (channel != 0 && k != channel) continue;
     Impl::Channel& c = impl_->ch[k - 1];
-    if (!c.active || !c.paused) continue;
+    if (!impl_->active(k) || !c.paused) continue;
     c.paused = false;
     c.pausedTotal += std::max(0.0, rt_.now() - c.pausedAt);
+    impl_->endsAt[k - 1] = Impl::endTime(c);
     if (impl_->device) Mix_Resume(k - 1);
   }
 }
@@ -724,7 +741,7 @@ double Audio::volume(int channel) const {
 }
 
 bool Audio::isActive(int channel) const {
-  return channel >= 1 && channel <= kChannels && impl_->ch[channel - 1].active;
+  return channel >= 1 && channel <= kChannels && impl_->active(channel);
 }
 
 bool Audio::isPaused(int channel) const {
@@ -733,7 +750,7 @@ bool Audio::isPaused(int channel) const {
 
 int Audio::findFreeChannel() const {
   for (int k = 1; k <= kChannels; ++k)
-    if (!impl_->ch[k - 1].active) return k;
+    if (!impl_->active(k)) return k;
   return 0;
 }
 

@@ -91,10 +91,13 @@ void SoundStream::report(const std::string& line) {
   reported_ = true;
   std::lock_guard<std::mutex> lock(problemMutex_);
   problem_ = line;
+  hasProblem_.store(true, std::memory_order_release);
 }
 
 std::string SoundStream::takeProblem() {
+  if (!hasProblem_.load(std::memory_order_acquire)) return {};
   std::lock_guard<std::mutex> lock(problemMutex_);
+  hasProblem_.store(false, std::memory_order_relaxed);
   return std::exchange(problem_, std::string());
 }
 

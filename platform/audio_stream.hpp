@@ -94,6 +94,7 @@ class SoundStream {
   uint64_t owed_ = 0;  // mixer thread only
   std::mutex problemMutex_;
   std::string problem_;
+  std::atomic<bool> hasProblem_{false};  // problem_ is not empty: asked every frame, locked only when it is
 };
 
 }  // namespace platform::audio_detail

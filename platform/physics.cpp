@@ -378,6 +378,7 @@ BodyPtr Physics::addBody(const ObjectPtr& obj, const BodyParams& params) {
   body->physics_ = this;
   body->body_ = world_->CreateBody(&def);
   body->object_ = obj;
+  body->objectRaw_ = obj.get();
   body->lastX_ = obj->x;
   body->lastY_ = obj->y;
   body->lastRotation_ = obj->rotation;
@@ -558,25 +559,43 @@ void Physics::record(bool began, b2Body* a, b2Body* b, int shapeA, int shapeB) {
   pending_.push_back(Pending{began, ba->object_, bb->object_, shapeA, shapeB});
 }
 
+// Whether obj is in the display tree, as obj.inTree() says. Every group on one walk up has the same answer (its
+// top is a root or it is not), so a walk stops at a group the frame's last full walk went through: bodies of one
+// group, or of groups in one group, walk up once between them.
+bool Physics::inTreeSharingWalks(const DisplayObject& obj) {
+  walking_.clear();
+  for (const Group* p = obj.parentRaw(); p; p = p->parentRaw()) {
+    if (std::find(walked_.begin(), walked_.end(), p) != walked_.end()) return walkedInTree_;
+    walking_.push_back(p);
+  }
+  if (walking_.empty()) return obj.isRoot();
+  walkedInTree_ = walking_.back()->isRoot();
+  std::swap(walked_, walking_);
+  return walkedInTree_;
+}
+
 void Physics::removeDeparted() {
+  walked_.clear();  // the tree may have changed since the last frame
   std::vector<BodyPtr> gone;
   for (const BodyPtr& b : bodies_) {
-    ObjectPtr obj = b->object_.lock();
-    bool inTree = obj && obj->inTree();
+    const bool alive = !b->object_.expired();
+    const bool inTree = alive && inTreeSharingWalks(*b->objectRaw_);
     if (inTree && !b->seenInTree_) {
       b->seenInTree_ = true;
       b->body_->SetEnabled(true);
-    } else if (!inTree && (b->seenInTree_ || !obj)) {
+    } else if (!inTree && (b->seenInTree_ || !alive)) {
       gone.push_back(b);
     }
   }
   for (const BodyPtr& b : gone) destroy(*b);
 }
 
+// After removeDeparted, and with no app code run since, a body is enabled only while its object is alive and in
+// the tree: the object is read through its plain pointer.
 void Physics::pullMovedObjects() {
   for (const BodyPtr& b : bodies_) {
-    ObjectPtr obj = b->object_.lock();
-    if (!obj || !b->body_->IsEnabled()) continue;
+    if (!b->body_->IsEnabled()) continue;
+    DisplayObject* obj = b->objectRaw_;
     if (obj->x == b->lastX_ && obj->y == b->lastY_ && obj->rotation == b->lastRotation_) continue;
     if (!finite(obj->x, obj->y) || !finite(obj->rotation)) {
       if (!b->badTransformReported_) {
@@ -625,8 +644,8 @@ void Physics::wakeAround(b2Body& moved) {
 
 void Physics::pushBodiesToObjects() {
   for (const BodyPtr& b : bodies_) {
-    ObjectPtr obj = b->object_.lock();
-    if (!obj || !b->body_->IsEnabled()) continue;
+    if (!b->body_->IsEnabled()) continue;
+    DisplayObject* obj = b->objectRaw_;  // alive: see pullMovedObjects
     b2Vec2 p = b->body_->GetPosition();
     float angle = b->body_->GetAngle();
     // Only what moved is written, so a value that code set exactly stays exact.

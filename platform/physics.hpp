@@ -138,6 +138,7 @@ class Body {
   Physics* physics_ = nullptr;
   b2Body* body_ = nullptr;
   std::weak_ptr<DisplayObject> object_;
+  DisplayObject* objectRaw_ = nullptr;  // the same object, to be read only while object_ has not expired
   // What the world last wrote into the object (or read from it): a difference means code moved the object.
   double lastX_ = 0, lastY_ = 0, lastRotation_ = 0;
   // Where the world held the body when it last matched the object: an unmoved body leaves the object's exact
@@ -193,6 +194,7 @@ class Physics {
   void record(bool began, b2Body* a, b2Body* b, int shapeA, int shapeB);
   void destroy(Body& body);
   void removeDeparted();
+  bool inTreeSharingWalks(const DisplayObject& obj);
   void pullMovedObjects();
   void pushBodiesToObjects();
   void wakeAround(b2Body& moved);
@@ -211,6 +213,10 @@ class Physics {
   std::vector<BodyPtr> bodies_;  // in the order they were made
   std::unordered_map<const DisplayObject*, BodyPtr> byObject_;
   std::vector<Pending> pending_;
+  // The groups from an object up to the top of the tree, found by this frame's last full walk, and whether
+  // that top is a root; and the walk under way.
+  std::vector<const Group*> walked_, walking_;
+  bool walkedInTree_ = false;
   bool delivering_ = false;
 };
 

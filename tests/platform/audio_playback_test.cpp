@@ -190,6 +190,56 @@ TEST_F(AudioPlaybackTest, ASoundStartedFromACompletionFollowsWithoutDrift) {
   for (size_t i = 0; i < done.size(); ++i) EXPECT_NEAR(done[i].at - start, 100.0 * (i + 1), 1e-6) << i;
 }
 
+TEST_F(AudioPlaybackTest, EndsWithinOneFrameComeInTheOrderOfTheirEndTimes) {
+  // Channel numbers do not follow the end times. A sound started from a completion begins at that end, on a
+  // channel below the ones still to end, and is told within the same frame if it ends in it; one that ends
+  // past the frame waits for its own. Equal ends go lowest channel first; a paused sound does not end.
+  struct Play {
+    int channel;
+    double ms;
+    int next;  // the index of the play started from this one's completion; -1: none
+  };
+  const Play plays[] = {{9, 9, -1}, {7, 11, -1}, {12, 11, -1}, {1, 40, -1},
+                        {5, 3, 6},  {2, 13, 7},  {3, 4, -1},   {4, 10, -1}};
+  const size_t firstPlays = 6;  // the others start from completions
+  rt.step();
+  const double start = rt.now();
+  std::vector<SoundPtr> sounds;
+  std::vector<Done> want;
+  for (const Play& p : plays) sounds.push_back(tone(p.ms));
+  std::vector<double> ends(std::size(plays), start);
+  for (size_t i = 0; i < std::size(plays); ++i) {
+    ends[i] += audio.durationMs(sounds[i]);
+    if (plays[i].next >= 0) ends[size_t(plays[i].next)] = ends[i];
+  }
+  for (size_t i = 0; i < std::size(plays); ++i) want.push_back({plays[i].channel, true, ends[i]});
+  std::function<void(size_t)> play = [&](size_t i) {
+    PlayOptions o = record(plays[i].channel);
+    if (plays[i].next >= 0)
+      o.onComplete = [this, &play, i, &plays](int ch, bool completed) {
+        done.push_back({ch, completed, rt.now()});
+        play(size_t(plays[i].next));
+      };
+    EXPECT_EQ(audio.play(sounds[i], std::move(o)), plays[i].channel);
+  };
+  for (size_t i = 0; i < firstPlays; ++i) play(i);
+  const int paused = audio.play(tone(5), record(30));
+  audio.pause(paused);
+  std::stable_sort(want.begin(), want.end(), [](const Done& a, const Done& b) { return a.at < b.at; });
+  ASSERT_LT(want[5].at, start + 1000.0 / 60);  // six end within the first frame
+  ASSERT_GT(want[6].at, start + 1000.0 / 60);
+
+  for (int frame = 0; frame < 3; ++frame) rt.step();
+  ASSERT_EQ(done.size(), want.size());
+  for (size_t i = 0; i < want.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(done[i].channel, want[i].channel);
+    EXPECT_TRUE(done[i].completed);
+    EXPECT_NEAR(done[i].at, want[i].at, 1e-6);
+  }
+  EXPECT_TRUE(audio.isPaused(paused));
+}
+
 TEST_F(AudioPlaybackTest, ChannelsAreTakenInOrderUntilNoneIsFree) {
   SoundPtr s = tone(1000);
   for (int i = 1; i <= Audio::kChannels; ++i) EXPECT_EQ(audio.play(s), i);

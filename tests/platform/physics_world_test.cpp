@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -277,6 +278,80 @@ TEST_F(PhysicsTest, BodyLeavesWithItsObject) {
   bodyA->applyLinearImpulse(1, 1);
   bodyA->setType(BodyType::Dynamic);
   EXPECT_EQ(bodyA->getLinearVelocity().y, 0);
+}
+
+TEST_F(PhysicsTest, BodiesLeaveOnTheFrameTheirObjectOrAGroupAboveItLeavesTheTree) {
+  // stage > outer > inner > {mover, sibling}; stage > other > {first, last}; apart (never in the tree) >
+  // waiting. The bodies are made first, mover, sibling, waiting, last, so that bodies of one group, of another
+  // group and of a group outside the tree follow one another.
+  struct Case {
+    const char* what;
+    std::function<void(Group& outer, Group& inner, Group& other, Group& apart, const ObjectPtr& mover)> change;
+    bool moverStays, siblingStays;
+  };
+  const Case cases[] = {
+      {"the object removed", [](Group&, Group&, Group&, Group&, const ObjectPtr& m) { m->removeSelf(); }, false,
+       true},
+      {"its group removed", [](Group&, Group& inner, Group&, Group&, const ObjectPtr&) { inner.removeSelf(); },
+       false, false},
+      {"a group above removed", [](Group& outer, Group&, Group&, Group&, const ObjectPtr&) { outer.removeSelf(); },
+       false, false},
+      {"moved to another group in the tree",
+       [](Group&, Group&, Group& other, Group&, const ObjectPtr& m) { other.insert(m); }, true, true},
+      {"moved into a group outside the tree",
+       [](Group&, Group&, Group&, Group& apart, const ObjectPtr& m) { apart.insert(m); }, false, true},
+      {"its group moved under a group outside the tree",
+       [](Group&, Group& inner, Group&, Group& apart, const ObjectPtr&) {
+         apart.insert(inner.shared_from_this());
+       },
+       false, false},
+      {"taken out and put back within the frame",
+       [](Group&, Group& inner, Group&, Group&, const ObjectPtr& m) {
+         m->removeSelf();
+         inner.insert(m);
+       },
+       true, true},
+  };
+  physics.start();
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    auto outer = rt.display().newGroup();
+    auto inner = rt.display().newGroup(outer.get());
+    auto other = rt.display().newGroup();
+    auto apart = std::make_shared<Group>();
+    auto first = ball(100, 100, 10, other.get());
+    auto mover = ball(200, 100, 10, inner.get());
+    auto sibling = ball(300, 100, 10, inner.get());
+    auto waiting = ball(400, 100, 10, apart.get());
+    auto last = ball(500, 100, 10, other.get());
+    std::vector<BodyPtr> bodies;
+    for (const auto& o : {first, mover, sibling, waiting, last})
+      bodies.push_back(physics.addBody(o, {.shapes = {Shape::circle(10)}}));
+    steps(2);
+    for (const BodyPtr& b : bodies) ASSERT_TRUE(b->valid());
+
+    k.change(*outer, *inner, *other, *apart, mover);
+    rt.step();
+    EXPECT_EQ(bodies[1]->valid(), k.moverStays);
+    EXPECT_EQ(bodies[2]->valid(), k.siblingStays);
+    EXPECT_TRUE(bodies[0]->valid() && bodies[3]->valid() && bodies[4]->valid());
+    EXPECT_EQ(waiting->y, 100);  // not simulated before it has been in the tree
+    const double y = mover->y;
+    rt.step();
+    if (k.moverStays) {
+      EXPECT_GT(mover->y, y);  // still falls
+    } else {
+      EXPECT_EQ(mover->y, y);
+      EXPECT_EQ(physics.bodyOf(*mover), nullptr);
+    }
+
+    outer->removeSelf();
+    other->removeSelf();
+    waiting.reset();
+    apart.reset();  // the waiting object dies with it
+    rt.step();
+    EXPECT_EQ(physics.bodyCount(), 0u);
+  }
 }
 
 TEST_F(PhysicsTest, BodyWaitsUntilItsObjectJoinsTheTree) {
