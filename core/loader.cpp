@@ -64,7 +64,7 @@ bool Loader::playAudio(const std::string& name, platform::PlayOptions options) {
   };
   int channel = 0;
   try {
-    channel = playAtFullVolume(*app_.audio, it->second, std::move(options));
+    channel = app_.audio->playAtFullVolume(it->second, std::move(options));
   } catch (const std::exception&) {
     return false;
   }
@@ -179,14 +179,6 @@ void Loader::garbageCollect() {
   statm >> pages >> resident;
   const long kb = resident * (sysconf(_SC_PAGESIZE) / 1024);
   showDebug("garbageCollect - Cleaning memory: " + std::to_string(kb) + " KB");
-}
-
-int playAtFullVolume(platform::Audio& audio, const platform::SoundPtr& s, platform::PlayOptions o) {
-  if (!s) return 0;
-  if (o.channel == 0) o.channel = audio.findFreeChannel();
-  if (o.channel < 1 || o.channel > platform::Audio::kChannels) return 0;
-  audio.setVolume(o.channel, 1);
-  return audio.play(s, std::move(o));
 }
 
 }  // namespace dawnling

@@ -74,9 +74,4 @@ class Loader : public std::enable_shared_from_this<Loader> {
   double garbageDelay_ = 200;
 };
 
-// Plays s at full volume. A channel keeps the volume its last sound was given (a game's music under its effects,
-// a bouncing ball's fading knock), so a sound that does not choose its own level sets full volume on the channel
-// it gets before it starts there.
-int playAtFullVolume(platform::Audio& audio, const platform::SoundPtr& s, platform::PlayOptions o = {});
-
 }  // namespace dawnling

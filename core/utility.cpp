@@ -166,7 +166,7 @@ int Utility::playOnce(const platform::SoundPtr& s, int loops) {
   if (!s) return 0;
   platform::PlayOptions o;
   o.loops = loops;
-  return playAtFullVolume(*app_.audio, s, o);
+  return app_.audio->playAtFullVolume(s, o);
 }
 
 void Utility::playBtnSound() { btnChannel_ = playOnce(btnSound_, 0); }
@@ -185,7 +185,7 @@ void Utility::playJingle() {
   o.onComplete = [this, alive, token](int, bool) {
     if (!alive.expired() && token == jingleToken_) jinglePlaying_ = false;
   };
-  jingleChannel_ = playAtFullVolume(*app_.audio, jingleSound_, o);
+  jingleChannel_ = app_.audio->playAtFullVolume(jingleSound_, o);
   jinglePlaying_ = jingleChannel_ > 0;
 }
 

@@ -687,6 +687,14 @@ int Audio::play(const SoundPtr& s, PlayOptions o) {
   return channel;
 }
 
+int Audio::playAtFullVolume(const SoundPtr& s, PlayOptions o) {
+  if (!s) return 0;
+  if (o.channel == 0) o.channel = findFreeChannel();
+  if (o.channel < 1 || o.channel > kChannels) return 0;
+  setVolume(o.channel, 1);
+  return play(s, std::move(o));
+}
+
 void Audio::pause(int channel) {
   if (channel < 0 || channel > kChannels) return;
   for (int k = 1; k <= kChannels; ++k) {

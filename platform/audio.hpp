@@ -63,6 +63,10 @@ class Audio {
   // Returns the channel (1..32), or 0 when the sound is null, the channel is out of range or none is free.
   // A sound started on a busy channel replaces the one there (whose completion is a stop).
   int play(const SoundPtr& s, PlayOptions o = {});
+  // The same at full volume: since a channel keeps the volume its last sound was given (a game's music under its
+  // effects, a bouncing ball's fading knock), a sound that does not choose its own level sets full volume on the
+  // channel it gets before it starts there.
+  int playAtFullVolume(const SoundPtr& s, PlayOptions o = {});
   void pause(int channel);   // 0 = all
   void resume(int channel);  // 0 = all
   void stop(int channel);    // 0 = all; delivers onComplete(false)

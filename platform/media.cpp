@@ -173,6 +173,11 @@ Media::Media(Runtime& rt, Native& native)
 void Media::wake() { rt_.setHookAwake(impl_->hook, true); }
 
 void Media::deliverPending() {
+  // A worker queues its result before it says it is done: one found done here may have been delivered on an
+  // earlier frame, so finished workers are joined whether or not anything is queued.
+  for (auto& w : impl_->workers)
+    if (*w.done && w.thread.joinable()) w.thread.join();
+  std::erase_if(impl_->workers, [](const Impl::Worker& w) { return !w.thread.joinable(); });
   std::unique_lock<std::mutex> lock(impl_->mutex);
   if (impl_->pending.empty()) {  // a worker still busy (nothing is made: an empty deque allocates)
     if (impl_->workers.empty()) rt_.setHookAwake(impl_->hook, false);
@@ -181,9 +186,6 @@ void Media::deliverPending() {
   std::deque<Impl::Pending> batch;
   batch.swap(impl_->pending);
   lock.unlock();
-  for (auto& w : impl_->workers)
-    if (*w.done && w.thread.joinable()) w.thread.join();
-  std::erase_if(impl_->workers, [](const Impl::Worker& w) { return !w.thread.joinable(); });
   for (auto& p : batch) {
     if (!p.error.empty()) print(p.error);
     std::shared_ptr<Image> img = p.path.empty() ? nullptr : deliverable(p.path);

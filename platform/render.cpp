@@ -321,8 +321,8 @@ bool DrawList::sameAs(const DrawList& o) const {
 // ---- the tree ----------------------------------------------------------------------------------------------
 
 namespace {
-// Asks the cache for the line at p (a hint: a stale or null address costs nothing and never faults). On
-// x86 it is written out, because the compiler drops a prefetch whose address it has only just loaded.
+// Asks the cache for the line at p (a hint: a stale address costs nothing and never faults). On x86 it is
+// written out: GCC (-O3) left out the built-in prefetches of the walk's second round, whose addresses it loads.
 inline void prefetchLine(const void* p) {
   if (!p) return;
 #if defined(__x86_64__) || defined(__i386__)

@@ -468,10 +468,7 @@ struct VideoPlayer::State {
     started = true;
     soundLive = std::make_shared<bool>(false);
     if (sound) {
-      // A channel keeps the volume its last sound was given: the film's sound is at full volume on the one it gets.
-      const int free = audio.findFreeChannel();
-      if (free) audio.setVolume(free, 1);
-      channel = audio.play(sound, {.channel = free, .onComplete = [live = soundLive](int, bool) { *live = false; }});
+      channel = audio.playAtFullVolume(sound, {.onComplete = [live = soundLive](int, bool) { *live = false; }});
       *soundLive = channel != 0;
     }
     if (paused()) {

@@ -313,13 +313,13 @@ void Alert::playYesNoSound() {
   if (!yesNoSound_) return;
   std::weak_ptr<Alert> self = weak_from_this();
   const platform::SoundPtr playing = yesNoSound_;
-  yesNoChannel_ = playAtFullVolume(*app_.audio, yesNoSound_, {.onComplete = [self, playing](int, bool) {
-                                                                auto s = self.lock();
-                                                                if (s && s->yesNoSound_ == playing) {
-                                                                  s->yesNoSound_ = nullptr;
-                                                                  s->yesNoChannel_ = 0;
-                                                                }
-                                                              }});
+  yesNoChannel_ = app_.audio->playAtFullVolume(yesNoSound_, {.onComplete = [self, playing](int, bool) {
+                                                  auto s = self.lock();
+                                                  if (s && s->yesNoSound_ == playing) {
+                                                    s->yesNoSound_ = nullptr;
+                                                    s->yesNoChannel_ = 0;
+                                                  }
+                                                }});
 }
 
 bool Alert::ALERTOnRelease(platform::Event& event) {

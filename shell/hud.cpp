@@ -458,7 +458,7 @@ void Hud::playstorebg() {
   if (!backgroundMusic) return;
   platform::PlayOptions o;
   o.loops = -1;
-  backgroundMusicChannel = playAtFullVolume(*app_.audio, backgroundMusic, o);
+  backgroundMusicChannel = app_.audio->playAtFullVolume(backgroundMusic, o);
 }
 
 // --- Registration ---

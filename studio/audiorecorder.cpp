@@ -6,7 +6,6 @@
 #include <fstream>
 
 #include "core/app.hpp"
-#include "core/loader.hpp"
 #include "platform/files.hpp"
 #include "platform/recorder.hpp"
 
@@ -75,10 +74,10 @@ void Audiorecorder::PlaySound(const std::string& file) {
   playbackSoundHandle = app_.audio->load(path);
   const uint64_t number = ++playback_;
   std::weak_ptr<int> alive = alive_;
-  playAtFullVolume(*app_.audio, playbackSoundHandle, {.onComplete = [this, alive, number](int, bool) {
-                                  if (alive.expired() || number != playback_) return;
-                                  OnCompleteSound();
-                                }});
+  app_.audio->playAtFullVolume(playbackSoundHandle, {.onComplete = [this, alive, number](int, bool) {
+                                 if (alive.expired() || number != playback_) return;
+                                 OnCompleteSound();
+                               }});
 }
 
 void Audiorecorder::UnloadLastPlayedFile() {

@@ -204,10 +204,10 @@ void Outline::playMCsound(double delayMs) {
   musicTimer = app.runtime.timers().performWithDelay(delayMs, [this] {
     if (!music) return;
     std::weak_ptr<int> alive = alive_;
-    musicChannel_ = playAtFullVolume(*app.audio, music,
-                                     {.channel = 1, .loops = -1, .onComplete = [this, alive](int channel, bool) {
-                                        if (!alive.expired() && channel == musicChannel_) musicChannel_ = 0;
-                                      }});
+    musicChannel_ = app.audio->playAtFullVolume(
+        music, {.channel = 1, .loops = -1, .onComplete = [this, alive](int channel, bool) {
+                  if (!alive.expired() && channel == musicChannel_) musicChannel_ = 0;
+                }});
   });
 }
 
